@@ -1,0 +1,37 @@
+# Every dependency comes from Debian's packages (see ./dev for the list).
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED)
+
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(sg::bullet ALIAS PkgConfig::BULLET)
+
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+
+# stb is header-only for what we use (stb_image_write); the implementation is compiled once
+# in src/platform/render.
+add_library(sg_stb INTERFACE)
+target_include_directories(sg_stb SYSTEM INTERFACE /usr/include/stb)
+add_library(sg::stb ALIAS sg_stb)
+
+# Debian ships the ImGui backends as sources; we compile the SDL2 and OpenGL3 ones ourselves.
+set(SG_IMGUI_BACKENDS_DIR /usr/share/doc/libimgui-dev/examples/backends)
+if(NOT EXISTS ${SG_IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp)
+  message(FATAL_ERROR "ImGui backend sources not found in ${SG_IMGUI_BACKENDS_DIR} (install libimgui-dev)")
+endif()
+add_library(sg_imgui_backends STATIC
+  ${SG_IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp
+  ${SG_IMGUI_BACKENDS_DIR}/imgui_impl_opengl3.cpp)
+target_include_directories(sg_imgui_backends SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
+target_link_libraries(sg_imgui_backends PUBLIC PkgConfig::IMGUI SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+add_library(sg::imgui_backends ALIAS sg_imgui_backends)
+
+if(SG_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(SG_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,107 @@
+#pragma once
+// A component: a piece of behaviour or data attached to a GameObject.
+//
+// Lifecycle, in the engine's order: awake (when its object is first active), onEnable (each
+// time it becomes active and enabled), start (once, before its first update), update (each
+// frame), lateUpdate, onDisable, onDestroy; trigger enter and exit come from the physics world.
+// Game classes derive from Behaviour<T>, which supplies the class description and copying.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/object/ClassInfo.h"
+#include "platform/object/Object.h"
+#include "platform/time/Routine.h"
+
+namespace sg {
+
+class GameObject;
+class Collider;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    /// A copy starts like the original but belongs to no object yet and has not run.
+    Component(const Component& o) : Object(o), m_enabled(o.m_enabled) {}
+    ~Component() override = default;
+
+    virtual const ClassInfo& classInfo() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    GameObject* gameObject() const { return m_owner; }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const;
+
+    template <class C>
+    C* getComponent() const;
+
+    // Hooks the world calls.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+
+    // Delayed calls of this component's operations by name (see ClassInfo), or of a function.
+    void invoke(std::string_view method, float delay);
+    void invokeRepeating(std::string_view method, float delay, float rate);
+    void invokeAfter(float delay, std::function<void()> fn);
+    void cancelInvoke(std::string_view method);
+    void cancelInvoke();
+    bool isInvoking(std::string_view method) const;
+
+    /// Starts a routine on this component (it runs at once up to its first wait).
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+    /// Changes whenever the component stops running (object inactive, disabled, destroyed);
+    /// routines started earlier are dropped.
+    uint32_t runEpoch() const { return m_runEpoch; }
+
+    /// Calls an operation of this component by name; false when the class has none by that name.
+    bool callMethod(std::string_view name, MethodArgs args = {});
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct CloneBuilder;
+    GameObject* m_owner = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_running = false;  ///< onEnable called and onDisable not yet
+    uint32_t m_runEpoch = 0;
+    int32_t m_updateIndex = -1;
+};
+
+template <class T>
+class Behaviour : public Component {
+public:
+    static const ClassInfo& staticClass() {
+        static const ClassInfo info = [] {
+            ClassInfo i;
+            i.name = std::string(T::kClassName);
+            ClassBuilder<T> b(i);
+            T::describe(b);
+            return i;
+        }();
+        return info;
+    }
+    const ClassInfo& classInfo() const override { return staticClass(); }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+/// Declares the class's name as the engine matches it (exact spelling).
+#define SG_COMPONENT(Name) static constexpr std::string_view kClassName = #Name
+
+}  // namespace sg

@@ -1,0 +1,159 @@
+#include "platform/object/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "platform/object/World.h"
+
+namespace sg {
+
+GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children first, then components, so that nothing refers to a half-destroyed parent.
+    m_children.clear();
+    m_components.clear();
+}
+
+void GameObject::setActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    bool parentActive = m_parent ? m_parent->m_activeInHierarchy : (m_scene && m_scene->isLive());
+    propagateActive(parentActive);
+}
+
+void GameObject::propagateActive(bool parentActive) {
+    bool now = parentActive && m_activeSelf && m_scene && m_scene->isLive() && !m_destroyPending;
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    World& w = m_scene->world();
+    if (now) {
+        w.onBecameActive(*this);
+    } else {
+        w.onBecameInactive(*this);
+    }
+    // Callbacks may add or remove children; walk by index and re-check the state.
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        m_children[i]->propagateActive(m_activeInHierarchy);
+    }
+}
+
+void GameObject::setSceneRecursive(Scene* s) {
+    m_scene = s;
+    for (auto& c : m_children) c->setSceneRecursive(s);
+}
+
+Mat4 GameObject::localToWorld() const {
+    Mat4 local = Mat4::trs(m_localPosition, m_localRotation, m_localScale);
+    return m_parent ? m_parent->localToWorld() * local : local;
+}
+
+Vec3 GameObject::position() const {
+    return m_parent ? m_parent->localToWorld().transformPoint(m_localPosition) : m_localPosition;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    m_localPosition = m_parent ? m_parent->localToWorld().inverse().transformPoint(world) : world;
+}
+
+Quat GameObject::rotation() const {
+    return m_parent ? (m_parent->rotation() * m_localRotation).normalized() : m_localRotation;
+}
+
+void GameObject::setRotation(Quat world) {
+    m_localRotation =
+        m_parent ? (m_parent->rotation().conjugate() * world).normalized() : world.normalized();
+}
+
+Vec3 GameObject::lossyScale() const {
+    return m_parent ? m_parent->lossyScale().mul(m_localScale) : m_localScale;
+}
+
+bool GameObject::isChildOf(const GameObject* ancestor) const {
+    for (const GameObject* p = m_parent; p; p = p->m_parent)
+        if (p == ancestor) return true;
+    return false;
+}
+
+void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == m_parent) return;
+    if (newParent == this || (newParent && newParent->isChildOf(this))) {
+        log::warn("setParent: '" + m_name + "' cannot become a child of its own descendant");
+        return;
+    }
+    if (!m_scene) return;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+
+    // Take ownership out of the current container.
+    std::unique_ptr<GameObject> self;
+    auto& from = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
+    if (it == from.end()) return;
+    self = std::move(*it);
+    from.erase(it);
+
+    m_parent = newParent;
+    Scene* target = newParent ? newParent->m_scene : m_scene;
+    if (newParent)
+        newParent->m_children.push_back(std::move(self));
+    else
+        target->m_roots.push_back(std::move(self));
+    if (target != m_scene) setSceneRecursive(target);
+
+    if (worldPositionStays) {
+        setPosition(wp);
+        setRotation(wr);
+        Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
+        auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+        m_localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
+    propagateActive(newParent ? newParent->m_activeInHierarchy : m_scene->isLive());
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& c : cur->m_children)
+            if (c->m_name == part) {
+                next = c.get();
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+    return m_parent ? m_parent->path() + "/" + m_name : m_name;
+}
+
+GameObject& GameObject::createChild(std::string name) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *obj;
+    ref.m_parent = this;
+    ref.m_scene = m_scene;
+    m_children.push_back(std::move(obj));
+    ref.propagateActive(m_activeInHierarchy);
+    return ref;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.m_owner = this;
+    m_components.push_back(std::move(c));
+    if (m_scene) m_scene->world().onComponentAttached(ref);
+}
+
+Component* GameObject::getComponentByClass(std::string_view className) const {
+    for (const auto& c : m_components)
+        if (c->classInfo().name == className) return c.get();
+    return nullptr;
+}
+
+}  // namespace sg

@@ -1,0 +1,591 @@
+#include "platform/object/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/log/Log.h"
+
+namespace sg {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scene
+
+Scene::Scene(World& world, std::string name, bool live)
+    : m_world(world), m_name(std::move(name)), m_live(live) {}
+
+Scene::~Scene() { m_roots.clear(); }
+
+GameObject& Scene::createObject(std::string name) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *obj;
+    ref.m_scene = this;
+    m_roots.push_back(std::move(obj));
+    ref.propagateActive(m_live);
+    return ref;
+}
+
+void Scene::forEach(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        fn(o);
+        for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+    };
+    for (size_t i = 0; i < m_roots.size(); ++i) walk(*m_roots[i]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// World: set-up
+
+World::World()
+    : m_templates(std::make_unique<Scene>(*this, "templates", false)),
+      m_persistent(std::make_unique<Scene>(*this, "persistent", true)) {
+    if (!g_current) g_current = this;
+    m_behaviours.reserve(4096);
+    m_routines.reserve(256);
+    m_destroyQueue.reserve(256);
+}
+
+World::~World() {
+    for (auto& r : m_routines)
+        if (r.handle) r.handle.destroy();
+    m_routines.clear();
+    m_timers.clear();
+    // Unload without callbacks into systems that may already be gone.
+    m_systems.clear();
+    if (m_active) unloadScene(std::move(m_active));
+    unloadScene(std::move(m_persistent));
+    m_templates.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+World& World::current() { return *g_current; }
+World* World::currentOrNull() { return g_current; }
+
+void World::removeSystem(WorldSystem* system) {
+    m_systems.erase(std::remove(m_systems.begin(), m_systems.end(), system), m_systems.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void World::registerScene(std::string name, SceneBuilder builder) {
+    m_builders[std::move(name)] = std::move(builder);
+}
+
+bool World::hasScene(std::string_view name) const { return m_builders.find(name) != m_builders.end(); }
+
+std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!hasScene(name)) {
+        log::error("loadSceneAsync: no scene named '" + std::string(name) + "'");
+        op->isDone = true;
+        return op;
+    }
+    if (m_pendingOp) m_pendingOp->isDone = true;  // a newer request replaces an older one
+    m_pendingLoad = std::string(name);
+    m_pendingOp = op;
+    return op;
+}
+
+Scene* World::loadScene(std::string_view name) {
+    if (!hasScene(name)) {
+        log::error("loadScene: no scene named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    if (m_inFrame) {
+        loadSceneAsync(name);
+        return nullptr;
+    }
+    m_pendingLoad = std::string(name);
+    applyPendingLoad();
+    return m_active.get();
+}
+
+std::unique_ptr<Scene> World::buildScene(const std::string& name) {
+    auto scene = std::make_unique<Scene>(*this, name, false);
+    auto it = m_builders.find(name);
+    if (it != m_builders.end()) it->second(*scene);
+    return scene;
+}
+
+void World::startScene(Scene& scene) {
+    scene.m_live = true;
+    // Every object is created and enabled, in scene order, before any start runs.
+    for (size_t i = 0; i < scene.m_roots.size(); ++i) scene.m_roots[i]->propagateActive(true);
+}
+
+void World::unloadScene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    for (size_t i = 0; i < scene->m_roots.size(); ++i) notifyDestroyTree(*scene->m_roots[i]);
+    scene->m_roots.clear();
+}
+
+void World::applyPendingLoad() {
+    if (m_pendingLoad.empty()) return;
+    std::string name = std::move(m_pendingLoad);
+    m_pendingLoad.clear();
+    auto op = std::move(m_pendingOp);
+    m_pendingOp.reset();
+    log::info("loading scene '" + name + "'");
+    unloadScene(std::move(m_active));
+    compactBehaviours();
+    m_active = buildScene(name);
+    startScene(*m_active);
+    if (op) {
+        op->progress = 1.0f;
+        op->isDone = true;
+    }
+}
+
+void World::dontDestroyOnLoad(GameObject& root) {
+    if (root.parent() || root.scene() == m_persistent.get() || !root.scene()) return;
+    auto& from = root.scene()->m_roots;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &root; });
+    if (it == from.end()) return;
+    auto owned = std::move(*it);
+    from.erase(it);
+    owned->setSceneRecursive(m_persistent.get());
+    m_persistent->m_roots.push_back(std::move(owned));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& World::createObject(std::string name) {
+    Scene& s = m_active ? *m_active : *m_persistent;
+    return s.createObject(std::move(name));
+}
+
+namespace {
+
+using RemapTable = std::unordered_map<SlotId, SlotId, SlotIdHash>;
+
+std::unique_ptr<GameObject> cloneTree(const GameObject& src, RemapTable& map,
+                                      std::vector<Component*>& clonedComponents) {
+    auto dst = std::make_unique<GameObject>(src.name());
+    dst->setTag(src.tag());
+    dst->setLayer(src.layer());
+    dst->setLocalPosition(src.localPosition());
+    dst->setLocalRotation(src.localRotation());
+    dst->setLocalScale(src.localScale());
+    map[src.slot()] = dst->slot();
+    return dst;
+    (void)clonedComponents;
+}
+
+void remapValue(void* p, const TypeDesc* t, const RemapTable& map) {
+    switch (t->kind) {
+        case FieldKind::Ref: {
+            auto* r = static_cast<RefBase*>(p);
+            auto it = map.find(r->id());
+            if (it != map.end()) r->setId(it->second);
+            break;
+        }
+        case FieldKind::List: {
+            size_t n = t->size(p);
+            for (size_t i = 0; i < n; ++i) remapValue(t->at(p, i), t->element, map);
+            break;
+        }
+        case FieldKind::Event: {
+            for (auto& call : static_cast<Event*>(p)->calls()) {
+                auto it = map.find(call.target.id());
+                if (it != map.end()) call.target.setId(it->second);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+// The copy is built detached (no lifecycle), remapped, and only then placed in the scene, so that
+// awake and onEnable of the copy already see references into the copy.
+struct CloneBuilder {
+    RemapTable map;
+    std::vector<Component*> components;
+
+    std::unique_ptr<GameObject> build(const GameObject& src) {
+        auto dst = cloneTree(src, map, components);
+        for (const auto& c : src.components()) {
+            auto copy = c->clone();
+            map[c->slot()] = copy->slot();
+            components.push_back(copy.get());
+            dst->m_components.push_back(std::move(copy));
+            dst->m_components.back()->m_owner = dst.get();
+        }
+        for (const auto& ch : src.children()) {
+            auto child = build(*ch);
+            child->m_parent = dst.get();
+            dst->m_children.push_back(std::move(child));
+        }
+        dst->m_activeSelf = src.activeSelf();
+        return dst;
+    }
+    void remap() {
+        for (Component* c : components)
+            for (const FieldDesc& f : c->classInfo().fields) remapValue(f.address(*c), f.type, map);
+    }
+};
+
+GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               GameObject* parent) {
+    CloneBuilder b;
+    std::unique_ptr<GameObject> copy = b.build(original);
+    b.remap();
+    GameObject& ref = *copy;
+    Scene* scene = parent ? parent->scene() : (m_active ? m_active.get() : m_persistent.get());
+    if (!scene) return nullptr;
+    ref.setSceneRecursive(scene);
+    if (parent) {
+        ref.m_parent = parent;
+        parent->m_children.push_back(std::move(copy));
+    } else {
+        scene->m_roots.push_back(std::move(copy));
+    }
+    ref.setPosition(position);
+    ref.setRotation(rotation);
+    ref.propagateActive(parent ? parent->activeInHierarchy() : scene->isLive());
+    return &ref;
+}
+
+GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
+    return instantiate(original, original.position(), original.rotation(), parent);
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || object->m_destroyPending) return;
+    m_destroyQueue.push_back(Ref<GameObject>(object));
+}
+
+void World::destroy(GameObject* object, float delay) {
+    if (!object) return;
+    if (delay <= 0) return destroy(object);
+    m_delayedDestroys.push_back({Ref<GameObject>(object), m_clock.time + delay});
+}
+
+void World::destroy(Component* component) {
+    if (!component) return;
+    m_componentDestroyQueue.push_back(Ref<Component>(component));
+}
+
+void World::forEachLiveObject(const std::function<void(GameObject&)>& fn) const {
+    if (m_active) m_active->forEach(fn);
+    m_persistent->forEach(fn);
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    forEachLiveObject([&](GameObject& o) {
+        if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    forEachLiveObject([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+GameObject* World::findByName(std::string_view name) const {
+    GameObject* found = nullptr;
+    forEachLiveObject([&](GameObject& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+Component* World::findComponentByClass(std::string_view className) const {
+    Component* found = nullptr;
+    forEachLiveObject([&](GameObject& o) {
+        if (!found) found = o.getComponentByClass(className);
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void World::onComponentAttached(Component& c) {
+    GameObject* o = c.m_owner;
+    if (o && o->activeInHierarchy()) runComponent(c);
+}
+
+void World::runComponent(Component& c) {
+    if (!c.m_awoken) {
+        c.m_awoken = true;
+        c.m_updateIndex = static_cast<int32_t>(m_behaviours.size());
+        m_behaviours.push_back(&c);
+        c.awake();
+    }
+    if (c.m_enabled && !c.m_running && c.m_owner && c.m_owner->activeInHierarchy()) {
+        c.m_running = true;
+        c.onEnable();
+    }
+}
+
+void World::stopComponent(Component& c) {
+    if (!c.m_running) return;
+    c.m_running = false;
+    c.onDisable();
+}
+
+void World::onBecameActive(GameObject& object) {
+    for (size_t i = 0; i < object.m_components.size(); ++i) {
+        if (!object.activeInHierarchy()) break;  // a callback turned it off again
+        runComponent(*object.m_components[i]);
+    }
+}
+
+void World::onBecameInactive(GameObject& object) {
+    for (size_t i = 0; i < object.m_components.size(); ++i) {
+        Component& c = *object.m_components[i];
+        ++c.m_runEpoch;  // routines of this component stop
+        stopComponent(c);
+    }
+}
+
+void World::componentSetEnabled(Component& c, bool enabled) {
+    if (enabled)
+        onComponentAttached(c);
+    else
+        stopComponent(c);
+}
+
+void World::notifyDestroyTree(GameObject& object) {
+    object.m_destroyPending = true;
+    for (auto* s : m_systems) s->onObjectDestroyed(object);
+    for (size_t i = 0; i < object.m_components.size(); ++i) {
+        Component& c = *object.m_components[i];
+        ++c.m_runEpoch;
+        stopComponent(c);
+        if (c.m_awoken) {
+            c.m_awoken = false;
+            c.onDestroy();
+        }
+        if (c.m_updateIndex >= 0) {
+            m_behaviours[static_cast<size_t>(c.m_updateIndex)] = nullptr;
+            c.m_updateIndex = -1;
+            m_behaviourHoles = true;
+        }
+    }
+    object.m_activeInHierarchy = false;
+    for (size_t i = 0; i < object.m_children.size(); ++i) notifyDestroyTree(*object.m_children[i]);
+}
+
+void World::destroyNow(GameObject& object) {
+    notifyDestroyTree(object);
+    Scene* scene = object.m_scene;
+    auto& from = object.m_parent ? object.m_parent->m_children : scene->m_roots;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &object; });
+    if (it != from.end()) from.erase(it);  // frees the object and its subtree
+}
+
+void World::flushDestroyed() {
+    for (size_t i = 0; i < m_delayedDestroys.size();) {
+        if (m_delayedDestroys[i].due <= m_clock.time + kTimeEpsilon) {
+            destroy(m_delayedDestroys[i].object.get());
+            m_delayedDestroys[i] = m_delayedDestroys.back();
+            m_delayedDestroys.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    // onDestroy callbacks may destroy more objects; repeat until nothing is left.
+    while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
+        for (size_t i = 0; i < m_componentDestroyQueue.size(); ++i) {
+            Component* c = m_componentDestroyQueue[i].get();
+            if (!c || !c->m_owner) continue;
+            ++c->m_runEpoch;
+            stopComponent(*c);
+            if (c->m_awoken) c->onDestroy();
+            if (c->m_updateIndex >= 0) {
+                m_behaviours[static_cast<size_t>(c->m_updateIndex)] = nullptr;
+                m_behaviourHoles = true;
+            }
+            auto& comps = c->m_owner->m_components;
+            auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
+            if (it != comps.end()) comps.erase(it);
+        }
+        m_componentDestroyQueue.clear();
+        for (size_t i = 0; i < m_destroyQueue.size(); ++i) {
+            GameObject* o = m_destroyQueue[i].get();
+            if (o && !o->m_destroyPending) destroyNow(*o);
+        }
+        // Objects queued by the callbacks above are handled by the next round.
+        if (!m_destroyQueue.empty()) {
+            std::vector<Ref<GameObject>> rest;
+            for (auto& r : m_destroyQueue)
+                if (r.get() && !r.get()->m_destroyPending) rest.push_back(r);
+            m_destroyQueue.swap(rest);
+        }
+    }
+}
+
+void World::compactBehaviours() {
+    if (!m_behaviourHoles) return;
+    size_t out = 0;
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        Component* c = m_behaviours[i];
+        if (!c) continue;
+        c->m_updateIndex = static_cast<int32_t>(out);
+        m_behaviours[out++] = c;
+    }
+    m_behaviours.resize(out);
+    m_behaviourHoles = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls
+
+void World::addTimer(Component& owner, std::string name, float delay, float rate, bool repeat,
+                     std::function<void()> fn) {
+    m_timers.push_back(Timer{Ref<Component>(&owner), std::move(name), m_clock.time + delay, rate,
+                             repeat, false, std::move(fn)});
+}
+
+void World::cancelTimers(const Component& owner, std::string_view name, bool all) {
+    for (auto& t : m_timers)
+        if (t.owner.id() == owner.slot() && (all || t.name == name)) t.cancelled = true;
+}
+
+bool World::hasTimer(const Component& owner, std::string_view name) const {
+    for (const auto& t : m_timers)
+        if (!t.cancelled && t.owner.id() == owner.slot() && t.name == name) return true;
+    return false;
+}
+
+void World::runTimers() {
+    // Timers added by the callbacks wait for the next frame. m_timers is a deque, so
+    // references to its elements stay valid while callbacks push new ones.
+    size_t n = m_timers.size();
+    for (size_t i = 0; i < n; ++i) {
+        Timer& t = m_timers[i];
+        if (t.cancelled) continue;
+        if (!t.owner.get()) {
+            t.cancelled = true;
+            continue;
+        }
+        if (m_clock.time + kTimeEpsilon < t.due) continue;
+        if (t.repeat) {
+            t.due += t.rate > 0 ? t.rate : m_clock.deltaTime;
+            t.fn();
+        } else {
+            t.cancelled = true;
+            auto fn = std::move(t.fn);
+            fn();
+        }
+    }
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
+                                  [](const Timer& t) { return t.cancelled; }),
+                   m_timers.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+void World::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (!owner.m_owner || !owner.m_owner->activeInHierarchy()) {
+        log::warn("a routine of " + owner.classInfo().name +
+                  " was not started: its object is inactive");
+        h.destroy();
+        return;
+    }
+    uint32_t epoch = owner.m_runEpoch;
+    Ref<Component> ref(&owner);
+    h.resume();  // runs up to its first wait
+    if (h.done() || !ref.get() || ref.get()->m_runEpoch != epoch) {
+        h.destroy();
+        return;
+    }
+    m_routines.push_back({ref, epoch, h});
+}
+
+void World::stopRoutines(const Component& owner) {
+    for (auto& r : m_routines)
+        if (r.owner.id() == owner.slot()) r.epoch = ~0u;  // never matches again
+}
+
+void World::runRoutines() {
+    size_t n = m_routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry e = m_routines[i];
+        if (!e.handle) continue;
+        Component* owner = e.owner.get();
+        if (!owner || owner->m_runEpoch != e.epoch || !owner->m_owner ||
+            !owner->m_owner->activeInHierarchy()) {
+            m_routines[i].handle.destroy();
+            m_routines[i].handle = {};
+            continue;
+        }
+        auto& p = e.handle.promise();
+        if (m_clock.frame < p.wakeFrame) continue;
+        bool ready = false;
+        switch (p.wait) {
+            case Routine::Wait::None:
+            case Routine::Wait::Frame: ready = true; break;
+            case Routine::Wait::Seconds: ready = m_clock.time + kTimeEpsilon >= p.wakeTime; break;
+            case Routine::Wait::Until: ready = !p.until || p.until(); break;
+            case Routine::Wait::Async: ready = !p.op || p.op->isDone; break;
+        }
+        if (!ready) continue;
+        p.wait = Routine::Wait::None;
+        p.until = nullptr;
+        p.op.reset();
+        e.handle.resume();
+        Component* after = e.owner.get();
+        if (e.handle.done() || !after || after->m_runEpoch != m_routines[i].epoch) {
+            m_routines[i].handle.destroy();
+            m_routines[i].handle = {};
+        }
+    }
+    m_routines.erase(std::remove_if(m_routines.begin(), m_routines.end(),
+                                    [](const RoutineEntry& r) { return !r.handle; }),
+                     m_routines.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void World::tick(float dt) {
+    m_inFrame = true;
+    m_clock.advance(dt);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->preUpdate(dt);
+
+    size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_behaviours[i];
+        if (c && !c->m_started && c->isActiveAndEnabled()) {
+            c->m_started = true;
+            c->start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_behaviours[i];
+        if (c && c->m_started && c->isActiveAndEnabled()) c->update();
+    }
+    runTimers();
+    runRoutines();
+    n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_behaviours[i];
+        if (c && c->m_started && c->isActiveAndEnabled()) c->lateUpdate();
+    }
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->postUpdate(dt);
+
+    flushDestroyed();
+    compactBehaviours();
+    m_inFrame = false;
+    applyPendingLoad();
+}
+
+}  // namespace sg
