@@ -1,1 +1,181 @@
-namespace sg {}
+#include "app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/FrameStats.h"
+#include "app/RefPath.h"
+#include "app/ScenarioDriver.h"
+#include "core/Formats.h"
+#include "platform/input/InputState.h"
+#include "platform/log/Log.h"
+#include "platform/object/World.h"
+#include "platform/persist/DataDir.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Display.h"
+#include "platform/sys/Links.h"
+#include "platform/sys/Random.h"
+#include "scenes/Scenes.h"
+
+namespace sg {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point t0) {
+    return std::chrono::duration<double>(SteadyClock::now() - t0).count();
+}
+
+void listObjects(World& world) {
+    world.forEachLiveObject([](GameObject& o) {
+        std::cout << o.path() << "\ttag=" << o.tag() << "\tlayer=" << o.layer()
+                  << "\tactive=" << (o.activeInHierarchy() ? "true" : "false") << "\n";
+    });
+    std::cout.flush();
+}
+
+/// What a headless run without a script prints, so that a player sees the game is alive.
+void printSummary(World& world) {
+    Scene* s = world.activeScene();
+    std::cout << "scene: " << (s ? s->name() : std::string("(none)")) << "\n";
+    std::cout << "cash: " << formatFixed(Settings::GetFloat("Totalcash"), 2)
+              << "  energy: " << Settings::GetInt("TotalEnergy")
+              << "  level: " << Settings::GetInt("levelno") << "\n";
+    std::cout << "store name: " << Settings::GetString("NameStore") << "\n";
+    std::cout.flush();
+}
+
+}  // namespace
+
+int runApp(const Options& opt) {
+    auto t0 = SteadyClock::now();
+    log::setLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
+
+    Random::global().seed(opt.seedGiven ? opt.seed
+                                        : static_cast<uint64_t>(
+                                              SteadyClock::now().time_since_epoch().count()));
+
+    std::filesystem::path dataDir = resolveDataDir(opt.dataDir);
+    auto store = SettingsStore::open(settingsFile(dataDir));
+    Settings::install(store.get());
+    log::info("data folder: " + dataDir.string());
+
+    // Without a window there is nobody to look at a browser; links are only logged.
+    if (opt.headless) Links::setLauncherForTests("");
+
+    std::unique_ptr<Display> display;
+    if (!opt.headless) {
+        std::string error;
+        display = Display::create(opt.width, opt.height, "Store Game", error);
+        if (!display) {
+            std::cerr << "No display available (" << error
+                      << "); running the game headless instead." << std::endl;
+        }
+    }
+    const bool windowed = display != nullptr;
+
+    World world;
+    PhysicsWorld physics(world);
+    world.addSystem(&physics);
+    GameConfig config;
+    config.devMenu = opt.dev;
+    registerGameScenes(world, config);
+
+    std::string first = opt.scene.empty() ? std::string(kFirstScene) : opt.scene;
+    if (!world.hasScene(first)) {
+        std::cerr << "unknown scene '" << first << "'\n";
+        Settings::install(nullptr);
+        return 2;
+    }
+    InputState& input = Input::state();
+    input.screenSize = windowed ? display->size() : Vec2{static_cast<float>(opt.width),
+                                                         static_cast<float>(opt.height)};
+    world.loadScene(first);
+
+    if (opt.listObjects) {
+        listObjects(world);
+        Settings::install(nullptr);
+        return 0;
+    }
+
+    std::unique_ptr<ScenarioDriver> driver;
+    if (!opt.script.empty()) {
+        std::string error;
+        auto source = opt.script == "-" ? ScriptSource::fromStdin()
+                                        : ScriptSource::fromFile(opt.script, error);
+        if (!source) {
+            std::cerr << error << "\n";
+            Settings::install(nullptr);
+            return 2;
+        }
+        ScenarioDriver::Hooks hooks;
+        hooks.interactive = opt.script == "-";
+        hooks.blockForInput = !windowed;
+        if (windowed)
+            hooks.screenshot = [&](const std::string& path) {
+                display->render(world);
+                return display->saveScreenshot(path);
+            };
+        driver = std::make_unique<ScenarioDriver>(world, std::move(source), std::cout, hooks);
+    }
+
+    FrameStats stats;
+    const float fixedStep = 1.0f / 60.0f;
+    float headlessSeconds = opt.seconds >= 0 ? opt.seconds : 10.0f;
+    bool firstFrameReported = false;
+    auto last = SteadyClock::now();
+    int exitCode = 0;
+
+    while (true) {
+        auto frameStart = SteadyClock::now();
+        if (windowed) {
+            if (!display->pumpEvents(input)) break;
+        } else {
+            input.beginFrame();
+        }
+        if (driver) {
+            auto st = driver->step();
+            if (st != ScenarioDriver::Status::Running) {
+                exitCode = driver->exitCode();
+                break;
+            }
+        }
+        float dt = fixedStep;
+        if (windowed) {
+            dt = static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
+            dt = std::clamp(dt, 1.0f / 1000.0f, 0.1f);
+        }
+        last = frameStart;
+        world.tick(dt);
+        if (windowed) {
+            display->render(world);
+            display->present();
+            if (!firstFrameReported && world.activeScene()) {
+                firstFrameReported = true;
+                stats.coldStartSeconds = secondsSince(t0);
+            }
+        }
+        stats.add(secondsSince(frameStart));
+        if (world.quitRequested()) break;
+        if (!driver && !windowed && world.clock().time >= headlessSeconds) break;
+    }
+
+    if (!opt.screenshot.empty()) {
+        if (windowed) {
+            display->render(world);
+            if (!display->saveScreenshot(opt.screenshot)) exitCode = exitCode ? exitCode : 3;
+        } else {
+            log::warn("--screenshot needs a window; none was written");
+        }
+    }
+    if (!driver && !windowed) printSummary(world);
+    if (opt.fpsReport) std::cerr << stats.report(windowed) << std::flush;
+    Settings::install(nullptr);
+    return exitCode;
+}
+
+}  // namespace sg

@@ -14,10 +14,27 @@ void Camera::describe(ClassBuilder<Camera>& b) {
 }
 
 Mat4 Camera::viewMatrix() const {
+    // The scene is left-handed (x right, y up, z forward, as seen through the camera); OpenGL's
+    // view space looks down -z. Rows: right, up, -forward. The matrix mirrors, so the renderer
+    // treats clockwise triangles (as seen on screen) as front faces.
     GameObject* o = gameObject();
     Vec3 eye = o ? o->position() : Vec3{};
-    Quat r = o ? o->rotation() : Quat{};
-    return Mat4::lookAt(eye, eye + r.rotate(Vec3::forward()), r.rotate(Vec3::up()));
+    Quat q = o ? o->rotation() : Quat{};
+    Vec3 r = q.rotate(Vec3::right()), u = q.rotate(Vec3::up()), f = q.rotate(Vec3::forward());
+    Mat4 v;
+    v.at(0, 0) = r.x;
+    v.at(0, 1) = r.y;
+    v.at(0, 2) = r.z;
+    v.at(0, 3) = -dot(r, eye);
+    v.at(1, 0) = u.x;
+    v.at(1, 1) = u.y;
+    v.at(1, 2) = u.z;
+    v.at(1, 3) = -dot(u, eye);
+    v.at(2, 0) = -f.x;
+    v.at(2, 1) = -f.y;
+    v.at(2, 2) = -f.z;
+    v.at(2, 3) = dot(f, eye);
+    return v;
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {

@@ -1,0 +1,33 @@
+#include "app/FrameStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sg {
+
+std::string FrameStats::report(bool windowed) const {
+    char buf[512];
+    if (m_samples.empty()) return "frame report: no frames\n";
+    std::vector<double> s = m_samples;
+    std::sort(s.begin(), s.end());
+    auto pct = [&](double p) {
+        size_t i = static_cast<size_t>(p * static_cast<double>(s.size() - 1) + 0.5);
+        return s[std::min(i, s.size() - 1)] * 1000.0;
+    };
+    double sum = 0;
+    for (double v : s) sum += v;
+    std::snprintf(buf, sizeof buf,
+                  "frame report (%s): %zu frames, mean %.3f ms, median %.3f ms, p95 %.3f ms, "
+                  "p99 %.3f ms, worst %.3f ms\n",
+                  windowed ? "window" : "headless", s.size(), sum / static_cast<double>(s.size()) * 1000.0,
+                  pct(0.5), pct(0.95), pct(0.99), s.back() * 1000.0);
+    std::string out = buf;
+    if (coldStartSeconds >= 0) {
+        std::snprintf(buf, sizeof buf, "cold start to first drawn frame: %.1f ms\n",
+                      coldStartSeconds * 1000.0);
+        out += buf;
+    }
+    return out;
+}
+
+}  // namespace sg

@@ -1,0 +1,574 @@
+#include "app/ScenarioDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/RefPath.h"
+#include "platform/input/FirstPersonController.h"
+#include "platform/input/InputState.h"
+#include "platform/log/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Renderables.h"
+#include "platform/ui/Widgets.h"
+
+namespace sg {
+
+// ---------------------------------------------------------------------------------------------
+// Sources
+
+namespace {
+
+class LineSource : public ScriptSource {
+public:
+    explicit LineSource(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
+    bool next(std::string& line, bool, bool& pending) override {
+        pending = false;
+        if (m_pos >= m_lines.size()) return false;
+        line = m_lines[m_pos++];
+        return true;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    size_t m_pos = 0;
+};
+
+/// Reads standard input on its own thread so a window keeps drawing while it waits.
+class StdinSource : public ScriptSource {
+public:
+    StdinSource() {
+        m_thread = std::thread([this] {
+            std::string l;
+            while (std::getline(std::cin, l)) {
+                std::lock_guard lock(m_mutex);
+                m_lines.push_back(l);
+                m_cv.notify_one();
+            }
+            std::lock_guard lock(m_mutex);
+            m_eof = true;
+            m_cv.notify_one();
+        });
+        m_thread.detach();  // std::getline cannot be interrupted; the process ends it
+    }
+    bool next(std::string& line, bool block, bool& pending) override {
+        std::unique_lock lock(m_mutex);
+        if (block) m_cv.wait(lock, [&] { return !m_lines.empty() || m_eof; });
+        pending = false;
+        if (!m_lines.empty()) {
+            line = std::move(m_lines.front());
+            m_lines.pop_front();
+            return true;
+        }
+        if (!m_eof) pending = true;
+        return false;
+    }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::string> m_lines;
+    bool m_eof = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptSource> ScriptSource::fromFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script '" + path + "'";
+        return nullptr;
+    }
+    std::vector<std::string> lines;
+    std::string l;
+    while (std::getline(in, l)) lines.push_back(l);
+    return std::make_unique<LineSource>(std::move(lines));
+}
+
+std::unique_ptr<ScriptSource> ScriptSource::fromLines(std::vector<std::string> lines) {
+    return std::make_unique<LineSource>(std::move(lines));
+}
+
+std::unique_ptr<ScriptSource> ScriptSource::fromStdin() { return std::make_unique<StdinSource>(); }
+
+// ---------------------------------------------------------------------------------------------
+// Words
+
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& error) {
+    out.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) {
+                    char e = line[i++];
+                    switch (e) {
+                        case 'n': w += '\n'; break;
+                        case 't': w += '\t'; break;
+                        case 'x':
+                            if (i + 1 < line.size() && hexDigit(line[i]) >= 0 &&
+                                hexDigit(line[i + 1]) >= 0) {
+                                w += static_cast<char>(hexDigit(line[i]) * 16 + hexDigit(line[i + 1]));
+                                i += 2;
+                            } else {
+                                error = "bad \\x escape";
+                                return false;
+                            }
+                            break;
+                        default: w += e;
+                    }
+                } else {
+                    w += c;
+                }
+            }
+            if (!closed) {
+                error = "unterminated quote";
+                return false;
+            }
+            // Mark quoted words so that `setkey` can tell "12" (a string) from 12.
+            out.push_back("\x01" + w);
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                w += line[i++];
+            out.push_back(w);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+bool isQuoted(const std::string& w) { return !w.empty() && w[0] == '\x01'; }
+std::string unquote(const std::string& w) { return isQuoted(w) ? w.substr(1) : w; }
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+bool compare(const std::string& found, const std::string& op, const std::string& expectedWord,
+             bool& ok, std::string& error) {
+    std::string expected = unquote(expectedWord);
+    double a = 0, b = 0;
+    bool numeric = !isQuoted(expectedWord) && parseNumber(found, a) && parseNumber(expected, b);
+    int c;
+    if (numeric) {
+        // Compare as the game stores numbers: single precision.
+        float fa = static_cast<float>(a), fb = static_cast<float>(b);
+        c = fa < fb ? -1 : (fa > fb ? 1 : 0);
+    } else {
+        c = found < expected ? -1 : (found > expected ? 1 : 0);
+        if (op != "==" && op != "!=") {
+            error = "'" + op + "' needs numbers, found '" + found + "'";
+            return false;
+        }
+    }
+    if (op == "==") ok = c == 0;
+    else if (op == "!=") ok = c != 0;
+    else if (op == "<") ok = c < 0;
+    else if (op == "<=") ok = c <= 0;
+    else if (op == ">") ok = c > 0;
+    else if (op == ">=") ok = c >= 0;
+    else {
+        error = "unknown comparison '" + op + "'";
+        return false;
+    }
+    return true;
+}
+
+std::string keyText(std::string_view key) {
+    switch (Settings::current().typeOf(key)) {
+        case SettingsStore::KeyType::Int: return std::to_string(Settings::GetInt(key));
+        case SettingsStore::KeyType::Float: {
+            char buf[64];
+            auto r = std::to_chars(buf, buf + sizeof buf, Settings::GetFloat(key));
+            return std::string(buf, r.ptr);
+        }
+        case SettingsStore::KeyType::String: return Settings::GetString(key);
+        default: return "";
+    }
+}
+
+/// The text a widget shows.
+bool widgetText(const Resolved& r, std::string& out) {
+    GameObject* o = r.asObject();
+    if (r.kind == Resolved::Kind::Component) {
+        if (auto* t = dynamic_cast<Text*>(r.component)) return out = t->text, true;
+        if (auto* t = dynamic_cast<WorldText*>(r.component)) return out = t->text, true;
+        if (auto* t = dynamic_cast<InputField*>(r.component)) return out = t->text(), true;
+    }
+    if (!o) return false;
+    if (auto* t = o->getComponent<Text>()) return out = t->text, true;
+    if (auto* t = o->getComponent<WorldText>()) return out = t->text, true;
+    if (auto* t = o->getComponent<InputField>()) return out = t->text(), true;
+    if (auto* t = o->getComponentInChildren<Text>()) return out = t->text, true;
+    return false;
+}
+
+Key keyByName(const std::string& n) {
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"W", Key::W},         {"A", Key::A},         {"S", Key::S},     {"D", Key::D},
+        {"E", Key::E},         {"T", Key::T},         {"P", Key::P},     {"R", Key::R},
+        {"Q", Key::Q},         {"Space", Key::Space}, {"Escape", Key::Escape},
+        {"Shift", Key::Shift}, {"Enter", Key::Enter}, {"Backspace", Key::Backspace}};
+    for (auto& [name, k] : kKeys)
+        if (n == name) return k;
+    return Key::Unknown;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Driver
+
+ScenarioDriver::ScenarioDriver(World& world, std::unique_ptr<ScriptSource> source,
+                               std::ostream& out, Hooks hooks)
+    : m_world(world), m_source(std::move(source)), m_out(out), m_hooks(std::move(hooks)) {}
+
+ScenarioDriver::~ScenarioDriver() = default;
+
+bool ScenarioDriver::fail(const std::string& message) {
+    m_out << "FAILED line " << m_lineNo << ": " << m_line << "\n  " << message << std::endl;
+    m_status = Status::Failed;
+    return false;
+}
+
+ScenarioDriver::Status ScenarioDriver::step() {
+    if (m_status != Status::Running) return m_status;
+    const Clock& clock = m_world.clock();
+    if (m_waitOp) {
+        if (!m_waitOp->isDone) return m_status;
+        m_waitOp.reset();
+        m_waitUntilFrame = clock.frame + 1;  // let the new scene's start steps run
+    }
+    if (m_waitUntilTime >= 0) {
+        if (clock.time + 1e-9 < m_waitUntilTime) return m_status;
+        m_waitUntilTime = -1;
+    }
+    if (clock.frame < m_waitUntilFrame) return m_status;
+
+    while (m_status == Status::Running) {
+        std::string line;
+        bool pending = false;
+        if (!m_source->next(line, m_hooks.blockForInput, pending)) {
+            if (pending) return m_status;  // window mode: no command yet, keep drawing
+            m_status = Status::Done;
+            break;
+        }
+        ++m_lineNo;
+        m_line = line;
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::vector<std::string> tok;
+        std::string error;
+        if (!tokenize(line, tok, error)) {
+            fail(error);
+            break;
+        }
+        if (tok.empty()) continue;
+        bool ok = run(tok, line);
+        if (m_hooks.interactive) m_out.flush();
+        if (!ok) break;
+        if (m_waitOp || m_waitUntilTime >= 0 || m_waitUntilFrame > clock.frame) return m_status;
+    }
+    m_out.flush();
+    return m_status;
+}
+
+bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&) {
+    const std::string& cmd = tok[0];
+    auto need = [&](size_t n, const char* usage) {
+        if (tok.size() < n) return fail(std::string("usage: ") + usage);
+        return true;
+    };
+    const Clock& clock = m_world.clock();
+
+    if (cmd == "wait") {
+        if (!need(2, "wait SECONDS")) return false;
+        double s = 0;
+        if (!parseNumber(unquote(tok[1]), s) || s < 0) return fail("wait needs seconds");
+        m_waitUntilTime = clock.time + s;
+        return true;
+    }
+    if (cmd == "frames") {
+        if (!need(2, "frames N")) return false;
+        double n = 0;
+        if (!parseNumber(unquote(tok[1]), n) || n < 0) return fail("frames needs a count");
+        m_waitUntilFrame = clock.frame + static_cast<unsigned long long>(n);
+        return true;
+    }
+    if (cmd == "look" || cmd == "goto") return cmdLook(tok, cmd == "goto");
+    if (cmd == "tap" || cmd == "tapxy") return cmdTap(tok);
+    if (cmd == "key") {
+        if (!need(2, "key K")) return false;
+        Key k = keyByName(unquote(tok[1]));
+        if (k == Key::Unknown) return fail("unknown key '" + tok[1] + "'");
+        Input::state().tapKey(k);
+        m_waitUntilFrame = clock.frame + 1;
+        return true;
+    }
+    if (cmd == "click" || cmd == "slide" || cmd == "type") {
+        if (!need(cmd == "click" ? 2 : 3, "click REF | slide REF VALUE | type REF TEXT"))
+            return false;
+        Resolved r = resolveRef(m_world, unquote(tok[1]));
+        if (!r.ok()) return fail(r.error);
+        GameObject* o = r.asObject();
+        if (!o) return fail("'" + tok[1] + "' is not an object");
+        if (cmd == "click") {
+            auto* b = o->getComponent<Button>();
+            if (!b) return fail("'" + o->name() + "' has no button");
+            if (!b->click()) return fail("button '" + o->name() + "' is hidden or not interactable");
+            return true;
+        }
+        if (cmd == "slide") {
+            auto* s = o->getComponent<Slider>();
+            if (!s) return fail("'" + o->name() + "' has no slider");
+            double v = 0;
+            if (!parseNumber(unquote(tok[2]), v)) return fail("slide needs a number");
+            if (!s->playerSetValue(static_cast<float>(v)))
+                return fail("slider '" + o->name() + "' is hidden or not interactable");
+            return true;
+        }
+        auto* f = o->getComponent<InputField>();
+        if (!f) return fail("'" + o->name() + "' has no text field");
+        std::string text;
+        for (size_t i = 2; i < tok.size(); ++i) text += (i > 2 ? " " : "") + unquote(tok[i]);
+        if (!f->playerSetText(text))
+            return fail("text field '" + o->name() + "' is hidden or not interactable");
+        return true;
+    }
+    if (cmd == "call") return cmdCall(tok);
+    if (cmd == "scene") {
+        if (!need(2, "scene NAME")) return false;
+        std::string name = unquote(tok[1]);
+        if (!m_world.hasScene(name)) return fail("no scene named '" + name + "'");
+        m_waitOp = m_world.loadSceneAsync(name);
+        return true;
+    }
+    if (cmd == "setkey") return cmdSetKey(tok);
+    if (cmd == "expect") return cmdExpect(tok, false);
+    if (cmd == "print") return cmdExpect(tok, true);
+    if (cmd == "dump") {
+        nlohmann::json j;
+        if (tok.size() >= 2) {
+            Resolved r = resolveRef(m_world, unquote(tok[1]));
+            if (!r.ok()) return fail(r.error);
+            j = dumpJson(r, 3);
+        } else {
+            j = nlohmann::json::array();
+            m_world.forEachLiveObject([&](GameObject& o) {
+                if (!o.parent()) j.push_back(dumpObject(o, 8));
+            });
+        }
+        m_out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!need(2, "screenshot FILE")) return false;
+        if (!m_hooks.screenshot) {
+            log::warn("screenshot: no window in a headless run; skipped");
+            return true;
+        }
+        if (!m_hooks.screenshot(unquote(tok[1])))
+            return fail("could not write screenshot '" + tok[1] + "'");
+        return true;
+    }
+    if (cmd == "quit") {
+        m_status = Status::Done;
+        return true;
+    }
+    return fail("unknown command '" + cmd + "'");
+}
+
+bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOnly) {
+    const char* usage =
+        printOnly ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG"
+                  : "expect key NAME OP VALUE | text REF OP VALUE | active REF true|false | "
+                    "visible REF true|false | field REF OP VALUE | tagcount TAG OP N";
+    if (tok.size() < 3) return fail(std::string("usage: ") + usage);
+    const std::string& what = tok[1];
+    std::string subject = unquote(tok[2]);
+    std::string found;
+    if (what == "key") {
+        found = keyText(subject);
+        // An absent key reads as 0 or 0.0 when asked for a number, as the game reads it.
+        double n = 0;
+        if (Settings::current().typeOf(subject) == SettingsStore::KeyType::None &&
+            tok.size() >= 5 && !isQuoted(tok[4]) && parseNumber(tok[4], n))
+            found = "0";
+    } else if (what == "tagcount") {
+        found = std::to_string(m_world.findAllWithTag(subject).size());
+    } else {
+        Resolved r = resolveRef(m_world, subject);
+        if (what == "field") {
+            if (!r.ok()) return fail(r.error);
+            found = valueText(r);
+        } else if (what == "text") {
+            if (!r.ok()) return fail(r.error);
+            if (!widgetText(r, found)) return fail("'" + subject + "' shows no text");
+        } else if (what == "active" || what == "visible") {
+            if (!r.ok()) return fail(r.error);
+            GameObject* o = r.asObject();
+            if (!o) {
+                if (r.kind != Resolved::Kind::Null) return fail("'" + subject + "' is not an object");
+                found = "false";
+            } else {
+                found = (what == "active" ? o->activeSelf() : o->activeInHierarchy()) ? "true"
+                                                                                      : "false";
+            }
+        } else {
+            return fail(std::string("usage: ") + usage);
+        }
+    }
+    if (printOnly) {
+        m_out << found << std::endl;
+        return true;
+    }
+    std::string op = "==", expected;
+    if (what == "active" || what == "visible") {
+        if (tok.size() < 4) return fail(std::string("usage: ") + usage);
+        expected = tok[3];
+    } else {
+        if (tok.size() < 5) return fail(std::string("usage: ") + usage);
+        op = tok[3];
+        expected = tok[4];
+    }
+    bool ok = false;
+    std::string error;
+    if (!compare(found, op, expected, ok, error)) return fail(error);
+    if (!ok)
+        return fail("expected " + what + " " + subject + " " + op + " " + unquote(expected) +
+                    ", found '" + found + "'");
+    return true;
+}
+
+bool ScenarioDriver::cmdSetKey(const std::vector<std::string>& tok) {
+    if (tok.size() < 3) return fail("usage: setkey NAME VALUE");
+    std::string key = unquote(tok[1]);
+    const std::string& v = tok[2];
+    if (isQuoted(v)) {
+        Settings::SetString(key, unquote(v));
+        return true;
+    }
+    double d = 0;
+    if (!parseNumber(v, d)) return fail("setkey needs an integer, a float with a point or a quoted string");
+    if (v.find('.') != std::string::npos) {
+        Settings::SetFloat(key, static_cast<float>(d));
+    } else {
+        if (d < -2147483648.0 || d > 2147483647.0 || d != std::floor(d))
+            return fail("integer out of range");
+        Settings::SetInt(key, static_cast<int32_t>(d));
+    }
+    return true;
+}
+
+bool ScenarioDriver::cmdCall(const std::vector<std::string>& tok) {
+    if (tok.size() < 3) return fail("usage: call REF OPERATION [ARG ...]");
+    Resolved r = resolveRef(m_world, unquote(tok[1]));
+    if (!r.ok()) return fail(r.error);
+    std::string op = unquote(tok[2]);
+    std::vector<std::string> args;
+    for (size_t i = 3; i < tok.size(); ++i) args.push_back(unquote(tok[i]));
+    Component* target = r.kind == Resolved::Kind::Component ? r.component : nullptr;
+    if (!target) {
+        GameObject* o = r.asObject();
+        if (!o) return fail("'" + tok[1] + "' is null");
+        for (const auto& c : o->components())
+            if (c->classInfo().method(op)) {
+                target = c.get();
+                break;
+            }
+        if (!target) return fail("no component of '" + o->name() + "' has an operation '" + op + "'");
+    }
+    const MethodDesc* m = target->classInfo().method(op);
+    if (!m) return fail(target->classInfo().name + " has no operation '" + op + "'");
+    if (static_cast<int>(args.size()) != m->arity)
+        return fail(op + " takes " + std::to_string(m->arity) + " argument(s)");
+    m->call(*target, args);
+    return true;
+}
+
+bool ScenarioDriver::cmdTap(const std::vector<std::string>& tok) {
+    InputState& in = Input::state();
+    Vec2 point;
+    if (tok[0] == "tapxy") {
+        double x = 0, y = 0;
+        if (tok.size() < 3 || !parseNumber(unquote(tok[1]), x) || !parseNumber(unquote(tok[2]), y))
+            return fail("usage: tapxy X Y");
+        point = {static_cast<float>(x), static_cast<float>(y)};
+    } else {
+        if (tok.size() < 2) return fail("usage: tap REF");
+        Resolved r = resolveRef(m_world, unquote(tok[1]));
+        if (!r.ok()) return fail(r.error);
+        GameObject* o = r.asObject();
+        if (!o) return fail("'" + tok[1] + "' is null");
+        Camera* cam = Camera::current();
+        if (!cam) return fail("no camera to tap through");
+        Vec3 s = cam->worldToScreenPoint(o->position(), in.screenSize);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > in.screenSize.x || s.y > in.screenSize.y)
+            return fail("'" + o->name() + "' is not on screen");
+        point = {s.x, s.y};
+    }
+    in.pointerEvents.push_back({PointerEvent::Press, 0, point, false});
+    m_waitUntilFrame = m_world.clock().frame + 1;
+    return true;
+}
+
+bool ScenarioDriver::cmdLook(const std::vector<std::string>& tok, bool walk) {
+    if (tok.size() < 2) return fail(walk ? "usage: goto REF" : "usage: look REF");
+    Resolved r = resolveRef(m_world, unquote(tok[1]));
+    if (!r.ok()) return fail(r.error);
+    GameObject* target = r.asObject();
+    if (!target) return fail("'" + tok[1] + "' is null");
+    Camera* cam = Camera::current();
+    if (!cam) return fail("no active camera");
+    GameObject* camObj = cam->gameObject();
+    FirstPersonController* walker = camObj->getComponentInParent<FirstPersonController>();
+    Vec3 aim = target->position();
+    if (walk) {
+        if (!walker) return fail("the current camera belongs to no walking player");
+        GameObject* body = walker->gameObject();
+        Vec3 from = body->position();
+        Vec3 flat{aim.x - from.x, 0, aim.z - from.z};
+        float d = flat.length();
+        float stand = 1.4f;
+        if (d > stand) {
+            Vec3 dest = Vec3{aim.x, from.y, aim.z} - flat.normalized() * stand;
+            body->setPosition(dest);
+        }
+    }
+    if (walker)
+        walker->lookAt(aim);
+    else
+        camObj->setRotation(Quat::lookRotation(aim - camObj->position()));
+    m_waitUntilFrame = m_world.clock().frame + 1;
+    return true;
+}
+
+}  // namespace sg

@@ -1,0 +1,14 @@
+#pragma once
+// The number formats the game shows: money with a fixed number of decimals, plain integers.
+
+#include <cstdint>
+#include <string>
+
+namespace sg {
+
+/// `value` with exactly `decimals` digits after the point ("0.00" for 2, "0.0" for 1), always
+/// with a '.' whatever the system's locale.
+std::string formatFixed(float value, int decimals);
+std::string formatInt(int32_t value);
+
+}  // namespace sg

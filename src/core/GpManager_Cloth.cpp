@@ -1,0 +1,395 @@
+#include "core/GpManager_Cloth.h"
+
+#include "ads/AdsManager.h"
+#include "core/Formats.h"
+#include "core/LoadingRoutine.h"
+#include "input/InputManager.h"
+#include "input/ProductPickUp_Cloth.h"
+#include "platform/log/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Renderables.h"
+#include "platform/sys/Links.h"
+#include "platform/sys/SystemInfo.h"
+#include "platform/ui/Widgets.h"
+#include "store/ProductPriceHandler_Cloth.h"
+#include "store/ShelfHandler_Cloth.h"
+
+#ifndef SG_RATE_US_LINK
+#define SG_RATE_US_LINK "https://apps.example.invalid/store-game"
+#endif
+
+namespace sg {
+
+Ref<GpManager_Cloth> GpManager_Cloth::instance;
+
+const char* GpManager_Cloth::rateUsLink() { return SG_RATE_US_LINK; }
+
+void GpManager_Cloth::describe(ClassBuilder<GpManager_Cloth>& b) {
+    using G = GpManager_Cloth;
+    b.field("PickUpButton", &G::PickUpButton)
+        .field("thorwbutton", &G::thorwbutton)
+        .field("placebutton", &G::placebutton)
+        .field("putbackbutton", &G::putbackbutton)
+        .field("LeaveCounter_button", &G::LeaveCounter_button)
+        .field("pickupbox", &G::pickupbox)
+        .field("Watchobjects", &G::Watchobjects)
+        .field("Shopopen", &G::Shopopen)
+        .field("watchdisbin", &G::watchdisbin)
+        .field("saveboard_Name", &G::saveboard_Name)
+        .field("CurrenPickBox", &G::CurrenPickBox)
+        .field("currentshelf", &G::currentshelf)
+        .field("currentobject_picked", &G::currentobject_picked)
+        .field("CurrentPrice_box", &G::CurrentPrice_box)
+        .field("CurrentShelf_Number", &G::CurrentShelf_Number)
+        .field("totalstore_products", &G::totalstore_products)
+        .field("ShelfManagers", &G::ShelfManagers)
+        .field("pickedscript", &G::pickedscript)
+        .field("input_touch", &G::input_touch)
+        .field("SetItemPrice_Panel", &G::SetItemPrice_Panel)
+        .field("LoadingScreen", &G::LoadingScreen)
+        .field("loadingslider", &G::loadingslider)
+        .field("fpsplayer", &G::fpsplayer)
+        .field("fpscashcounter_position", &G::fpscashcounter_position)
+        .field("CashCouner_Player", &G::CashCouner_Player)
+        .field("fpsControlls", &G::fpsControlls)
+        .field("MainPlayer_Camera", &G::MainPlayer_Camera)
+        .field("cashcountercamera", &G::cashcountercamera)
+        .field("Itemprice_", &G::Itemprice_)
+        .field("CostValue_txt", &G::CostValue_txt)
+        .field("NewPrice_txt", &G::NewPrice_txt)
+        .field("MarketPrice_txt", &G::MarketPrice_txt)
+        .field("TotalProfit_txt", &G::TotalProfit_txt)
+        .field("NewPrice_Slider", &G::NewPrice_Slider)
+        .field("IconItem", &G::IconItem)
+        .field("Totalcash", &G::Totalcash)
+        .field("guiditeration", &G::guiditeration)
+        .field("Tutorialobj", &G::Tutorialobj)
+        .field("Objecttxt_", &G::Objecttxt_)
+        .field("objectives", &G::objectives)
+        .field("mainparent_tutorail", &G::mainparent_tutorail)
+        .field("sceneSaveManager", &G::sceneSaveManager)
+        .field("sceneSaveComponet", &G::sceneSaveComponet)
+        .field("Applebasket", &G::Applebasket)
+        .field("FillProgress_bar", &G::FillProgress_bar)
+        .field("levelno", &G::levelno)
+        .field("Energytext", &G::Energytext)
+        .field("bouns_given", &G::bouns_given)
+        .field("Checkoutmsg", &G::Checkoutmsg)
+        .field("totalProducts_buy", &G::totalProducts_buy)
+        .field("StoreName", &G::StoreName)
+        .field("TextedFil", &G::TextedFil)
+        .field("StoreName_Panel", &G::StoreName_Panel)
+        .field("rateUs_Panel", &G::rateUs_Panel)
+        .field("Productslocks", &G::Productslocks)
+        .field("adsrun", &G::adsrun)
+        .field("profitcal", &G::profitcal)
+        .field("itemnos_", &G::itemnos_)
+        .field("sceneFileName", &G::sceneFileName)
+        .field("selected", &G::selected)
+        .field("OpenBox_", &G::OpenBox_)
+        .field("CloseBox_", &G::CloseBox_);
+
+    b.method("ChangeNameRuntime", &G::ChangeNameRuntime)
+        .method("SaveStoreName", &G::SaveStoreName)
+        .method("setStart", &G::setStart)
+        .method("removestorename", &G::removestorename)
+        .method("GetStoreName", &G::GetStoreName)
+        .method("offoutline", &G::offoutline)
+        .method("RateUs", &G::RateUs)
+        .method("UpdateProgress", &G::UpdateProgress)
+        .method("productManagers", &G::productManagers)
+        .method("getallshelfs", &G::getallshelfs)
+        .method("Aftertoturail", &G::Aftertoturail)
+        .method("updatecash", &G::updatecash)
+        .method("pickedddd", &G::pickedddd)
+        .method("CurrentShefl_", &G::CurrentShefl_)
+        .method("pickbasket", &G::pickbasket)
+        .method("Restart_", &G::Restart_)
+        .method("Home_", &G::Home_)
+        .method("loadlevelAsync", &G::loadlevelAsync)
+        .method("SaveShelf_", &G::SaveShelf_)
+        .method("UpdatePricess", &G::UpdatePricess)
+        .method("UpdatePrice_Slider", &G::UpdatePrice_Slider)
+        .method("CheckInCounter", &G::CheckInCounter)
+        .method("LeaveCounter", &G::LeaveCounter)
+        .method("UpdateObjective", &G::UpdateObjective)
+        .method("pausegame", &G::pausegame)
+        .method("autosave", &G::autosave)
+        .method("PickUpBox_check", &G::PickUpBox_check)
+        .method("OPenBox", &G::OPenBox)
+        .method("CloseBox", &G::CloseBox)
+        .method("changelanguage", &G::changelanguage)
+        .method("TapBoard", &G::TapBoard);
+}
+
+namespace {
+void setActive(const Ref<GameObject>& o, bool active) {
+    if (GameObject* g = o.get()) g->setActive(active);
+}
+void setText(const Ref<Text>& t, std::string s) {
+    if (Text* p = t.get()) p->text = std::move(s);
+}
+bool tutorialFinished() { return Settings::GetInt("guideplayer") != 0; }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and the per-frame step
+
+void GpManager_Cloth::awake() {
+    instance = Ref<GpManager_Cloth>(this);
+    AdsManager::HideBanner2Ad();
+}
+
+void GpManager_Cloth::onEnable() {
+    setStart();
+    getallshelfs();
+    if (Settings::GetInt("guideplayer") == 0) {
+        Settings::SetFloat("Totalcash", 0.0f);
+        Settings::SetInt("TotalEnergy", 3);
+        Settings::SetFloat("progrescash", 0.0f);
+        Settings::SetInt("levelno", 0);
+        Settings::SetString("shopopen", "false");
+    }
+    setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
+    setText(Energytext, formatInt(Settings::GetInt("TotalEnergy")));
+    if (Settings::GetInt("guideplayer") == 1) {
+        if (!Tutorialobj.empty()) setActive(Tutorialobj[0], false);
+        setActive(mainparent_tutorail, false);
+        Shopopen = Settings::GetString("shopopen") == "true";
+    } else {
+        if (!Tutorialobj.empty()) setActive(Tutorialobj[0], true);
+        setActive(sceneSaveManager, false);
+        setActive(sceneSaveComponet, false);
+        if (GameObject* box = Applebasket.get())
+            World::current().instantiate(*box, box->position(), box->rotation());
+    }
+    if (Settings::GetInt("checkInCounter") == 1) CheckInCounter();
+    if (Image* bar = FillProgress_bar.get()) bar->setFillAmount(Settings::GetFloat("progrescash"));
+    setText(levelno, formatInt(Settings::GetInt("levelno")));
+    adsrun = false;
+}
+
+void GpManager_Cloth::start() {
+    if (Settings::GetInt("guideplayer") == 1) {
+        Scene* scene = World::current().activeScene();
+        selected = scene ? scene->name() : std::string{};
+        sceneFileName = selected.empty() ? std::string{} : selected + ".json";
+    }
+    productManagers();
+}
+
+void GpManager_Cloth::update() {
+    bool showThrow = false;
+    if (pickupbox) showThrow = guiditeration > 1 || Settings::GetInt("guideplayer") != 0;
+    if (GameObject* t = thorwbutton.get())
+        if (t->activeSelf() != showThrow) t->setActive(showThrow);
+    CurrentShefl_();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Name board
+
+void GpManager_Cloth::TapBoard() {
+    if (!saveboard_Name) return;
+    setActive(StoreName_Panel, true);
+    saveboard_Name = false;
+}
+
+void GpManager_Cloth::ChangeNameRuntime() {
+    std::string text = TextedFil ? TextedFil->text() : std::string{};
+    if (WorldText* board = StoreName.get()) board->text = text;
+    Settings::SetString("NameStore", text);
+}
+
+void GpManager_Cloth::SaveStoreName() {
+    setActive(StoreName_Panel, false);
+    std::string text = TextedFil ? TextedFil->text() : std::string{};
+    if (text.empty()) {
+        if (Settings::GetInt("Storename") == 1)
+            Settings::SetString("NameStore", "Maple LANE OUTFITTERS");
+        Settings::SetInt("Storename", 1);
+    } else {
+        Settings::SetInt("Storename", 1);
+    }
+    saveboard_Name = true;
+}
+
+void GpManager_Cloth::setStart() {
+    if (Settings::GetInt("Storename") == 1)
+        if (WorldText* board = StoreName.get()) board->text = Settings::GetString("NameStore");
+}
+
+void GpManager_Cloth::removestorename() { saveboard_Name = false; }
+void GpManager_Cloth::GetStoreName() { saveboard_Name = true; }
+
+// ---------------------------------------------------------------------------------------------
+// Rate us, pause, home, restart, loading
+
+void GpManager_Cloth::RateUs() {
+    Links::open(rateUsLink());
+    Settings::SetInt("rateus", 1);
+    setActive(rateUs_Panel, false);
+}
+
+void GpManager_Cloth::pausegame() {
+    if (tutorialFinished()) autosave();
+}
+
+void GpManager_Cloth::Home_() {
+    if (tutorialFinished()) autosave();
+    startRoutine(loadlevelAsync("MainMenu"));
+}
+
+void GpManager_Cloth::Restart_() {
+    if (tutorialFinished()) autosave();
+    startRoutine(loadlevelAsync("GamePlay_Manager"));
+}
+
+Routine GpManager_Cloth::loadlevelAsync(std::string leveltoload) {
+    return runLoadingRoutine(LoadingStyle::gameplay(), LoadingScreen, loadingslider, adsrun,
+                             std::move(leveltoload));
+}
+
+void GpManager_Cloth::changelanguage() {
+    std::string language = SystemInfo::language();
+    log::debug("system language: " + language);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level progress and unlocks
+
+void GpManager_Cloth::updatecash(float values) {
+    float cash = Settings::GetFloat("Totalcash") + values;
+    Settings::SetFloat("Totalcash", cash);
+    setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
+    UpdateProgress();
+}
+
+void GpManager_Cloth::UpdateProgress() {
+    float progress = Settings::GetFloat("progrescash") + 0.1f;
+    Settings::SetFloat("progrescash", progress);
+    Image* bar = FillProgress_bar.get();
+    if (bar) bar->setFillAmount(Settings::GetFloat("progrescash"));
+    setText(levelno, formatInt(Settings::GetInt("levelno")));
+    DebugLog(std::to_string(Settings::GetFloat("progrescash")));
+    float fill = bar ? bar->fillAmount() : clamp01(progress);
+    if (fill == 1.0f) {
+        Settings::SetInt("levelno", Settings::GetInt("levelno") + 1);
+        setText(levelno, formatInt(Settings::GetInt("levelno")));
+        Settings::SetFloat("progrescash", 0.0f);
+        if (bar) bar->setFillAmount(0.0f);
+        fill = 0.0f;
+        if (Settings::GetInt("rateus") == 0) setActive(rateUs_Panel, true);
+    }
+    if (Settings::GetInt("guideplayer") == 0 && fill == 0.3f) setActive(bouns_given, true);
+    productManagers();
+}
+
+void GpManager_Cloth::productManagers() {
+    int32_t level = Settings::GetInt("levelno");
+    auto hide = [&](size_t from, size_t to) {
+        for (size_t i = from; i <= to && i < Productslocks.size(); ++i)
+            setActive(Productslocks[i], false);
+    };
+    if (level > 0) hide(0, 1);
+    if (level > 2) hide(2, 5);
+    if (level > 5) hide(6, 11);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tutorial
+
+void GpManager_Cloth::UpdateObjective(int32_t objectivenumber) {
+    if (objectivenumber < 0 || static_cast<size_t>(objectivenumber) >= objectives.size()) {
+        log::warn("UpdateObjective: no objective " + std::to_string(objectivenumber));
+        return;
+    }
+    setText(Objecttxt_, objectives[static_cast<size_t>(objectivenumber)]);
+}
+
+void GpManager_Cloth::Aftertoturail() {
+    setActive(sceneSaveManager, true);
+    setActive(sceneSaveComponet, true);
+    Scene* scene = World::current().activeScene();
+    selected = scene ? scene->name() : std::string{};
+    sceneFileName = selected.empty() ? std::string{} : selected + ".json";
+    static const char* const kTags[] = {"Shelf2", "Shelf3", "Shelf4"};
+    for (size_t i = 1; i < ShelfManagers.size(); ++i)
+        if (ShelfHandler_Cloth* shelf = ShelfManagers[i].get())
+            shelf->gameObject()->setTag(kTags[i - 1]);
+    setActive(mainparent_tutorail, false);
+    Settings::SetString("shopopen", "true");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shelves
+
+void GpManager_Cloth::getallshelfs() {
+    if (Settings::GetInt("guideplayer") != 1) return;
+    static const char* const kTags[] = {"Shelf2", "Shelf3", "Shelf4"};
+    for (size_t i = 1; i < ShelfManagers.size(); ++i)
+        if (ShelfHandler_Cloth* shelf = ShelfManagers[i].get())
+            shelf->gameObject()->setTag(kTags[i - 1]);
+}
+
+// Stocking shelves, prices, carrying and the scene save are added with their systems; until
+// then these operations have nothing to act on.
+void GpManager_Cloth::CurrentShefl_() {}
+void GpManager_Cloth::SaveShelf_() {}
+void GpManager_Cloth::autosave() {}
+void GpManager_Cloth::UpdatePricess(int32_t itemno) { itemnos_ = itemno; }
+void GpManager_Cloth::UpdatePrice_Slider() {}
+void GpManager_Cloth::pickedddd() {}
+void GpManager_Cloth::pickbasket() {}
+void GpManager_Cloth::PickUpBox_check() {}
+void GpManager_Cloth::OPenBox() {}
+void GpManager_Cloth::CloseBox() {}
+
+void GpManager_Cloth::offoutline() {
+    for (const auto& s : ShelfManagers)
+        if (ShelfHandler_Cloth* shelf = s.get())
+            if (Outline* o = shelf->getComponent<Outline>()) o->OutlineWidth = 0;
+    setActive(PickUpButton, false);
+    setActive(placebutton, false);
+    setActive(putbackbutton, false);
+    setActive(OpenBox_, false);
+    setActive(CloseBox_, false);
+    Watchobjects = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cash counter
+
+void GpManager_Cloth::CheckInCounter() {
+    setActive(fpsplayer, false);
+    setActive(fpsControlls, false);
+    setActive(CashCouner_Player, true);
+    if (GameObject* player = fpsplayer.get())
+        if (GameObject* spot = fpscashcounter_position.get()) {
+            player->setPosition(spot->position());
+            player->setRotation(spot->rotation());
+        }
+    if (InputManager* input = input_touch.get()) input->_maincamera = cashcountercamera;
+    if (Settings::GetInt("guideplayer") == 1) {
+        setActive(LeaveCounter_button, true);
+        Settings::SetInt("checkInCounter", 1);
+    } else {
+        if (Tutorialobj.size() > 4) setActive(Tutorialobj[4], false);
+        guiditeration = 5;
+    }
+}
+
+void GpManager_Cloth::LeaveCounter() {
+    setActive(fpsplayer, true);
+    setActive(fpsControlls, true);
+    setActive(CashCouner_Player, false);
+    setActive(LeaveCounter_button, false);
+    if (InputManager* input = input_touch.get()) input->_maincamera = MainPlayer_Camera;
+    if (Settings::GetInt("guideplayer") == 1) Settings::SetInt("checkInCounter", 0);
+    AdsManager::ShowInterstitialAd();
+}
+
+}  // namespace sg

@@ -1,0 +1,347 @@
+// The gameplay scene "GamePlay_Manager": the store room, the player, the HUD and its panels.
+
+#include <array>
+
+#include "core/GpManager_Cloth.h"
+#include "input/InputManager.h"
+#include "input/ProductPickUp_Cloth.h"
+#include "platform/input/FirstPersonController.h"
+#include "platform/object/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Camera.h"
+#include "platform/ui/PanelSwitch.h"
+#include "scenes/Decor.h"
+#include "scenes/SceneKit.h"
+#include "scenes/SceneParts.h"
+#include "store/ProductPriceHandler_Cloth.h"
+#include "store/ShelfHandler_Cloth.h"
+
+namespace sg {
+
+namespace {
+
+constexpr Color kFloor = Color::rgb(196, 160, 118);
+constexpr Color kFloorStripe = Color::rgb(182, 146, 104);
+constexpr Color kWall = Color::rgb(238, 232, 220);
+constexpr Color kWallAccent = Color::rgb(84, 120, 140);
+constexpr Color kTrim = Color::rgb(90, 64, 44);
+constexpr Color kShelfWood = Color::rgb(150, 108, 72);
+constexpr Color kShelfBack = Color::rgb(232, 222, 204);
+constexpr Color kGlass = Color::rgb(170, 214, 236, 1.0f);
+constexpr Color kCounter = Color::rgb(70, 92, 120);
+constexpr Color kCounterTop = Color::rgb(226, 214, 190);
+constexpr Color kBox = Color::rgb(196, 150, 96);
+
+// Room interior: x -6..6, z -8..8, floor at 0, ceiling at 3.4. The door is in the front wall
+// (z = 8), the cash counter on the right near the front, shelves along the back half.
+constexpr float kHalfW = 6.0f, kHalfD = 8.0f, kHeight = 3.4f, kWallT = 0.25f;
+
+void buildRoom(Scene& s) {
+    GameObject& room = s.createObject("Room");
+    solidBox(room, "Floor", {0, -0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1}, kFloor);
+    for (int i = -5; i <= 5; i += 2)
+        decorBox(room, "FloorStripe", {static_cast<float>(i), 0.002f, 0}, {0.9f, 0.004f, kHalfD * 2},
+                 kFloorStripe);
+    decorBox(room, "Ceiling", {0, kHeight + 0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1},
+             Color::rgb(246, 244, 240));
+    // Side and back walls, with a coloured band at the bottom.
+    solidBox(room, "WallLeft", {-kHalfW - kWallT / 2, kHeight / 2, 0}, {kWallT, kHeight, kHalfD * 2},
+             kWall);
+    solidBox(room, "WallRight", {kHalfW + kWallT / 2, kHeight / 2, 0}, {kWallT, kHeight, kHalfD * 2},
+             kWall);
+    solidBox(room, "WallBack", {0, kHeight / 2, -kHalfD - kWallT / 2}, {kHalfW * 2, kHeight, kWallT},
+             kWall);
+    decorBox(room, "BandLeft", {-kHalfW + 0.01f, 0.5f, 0}, {0.02f, 1.0f, kHalfD * 2}, kWallAccent);
+    decorBox(room, "BandRight", {kHalfW - 0.01f, 0.5f, 0}, {0.02f, 1.0f, kHalfD * 2}, kWallAccent);
+    decorBox(room, "BandBack", {0, 0.5f, -kHalfD + 0.01f}, {kHalfW * 2, 1.0f, 0.02f}, kWallAccent);
+    // Front wall with the door gap (x -1.1..1.1, up to 2.4) and two shop windows.
+    const float doorHalf = 1.1f, doorTop = 2.4f, fz = kHalfD + kWallT / 2;
+    solidBox(room, "WallFrontLeftEdge", {-5.55f, kHeight / 2, fz}, {0.9f, kHeight, kWallT}, kWall);
+    solidBox(room, "WallFrontRightEdge", {5.55f, kHeight / 2, fz}, {0.9f, kHeight, kWallT}, kWall);
+    solidBox(room, "WallFrontLeftInner", {-1.6f, kHeight / 2, fz}, {1.0f, kHeight, kWallT}, kWall);
+    solidBox(room, "WallFrontRightInner", {1.6f, kHeight / 2, fz}, {1.0f, kHeight, kWallT}, kWall);
+    for (float side : {-1.0f, 1.0f}) {
+        float cx = side * 3.6f;
+        solidBox(room, "WindowSill", {cx, 0.45f, fz}, {3.0f, 0.9f, kWallT}, kWall);
+        solidBox(room, "WindowHead", {cx, 3.0f, fz}, {3.0f, 0.8f, kWallT}, kWall);
+        auto& glass = solidBox(room, "WindowGlass", {cx, 1.75f, fz}, {3.0f, 1.7f, 0.04f}, kGlass);
+        glass.getComponent<MeshRenderer>()->emission = 0.55f;
+        decorBox(room, "WindowFrame", {cx, 1.75f, fz - 0.06f}, {0.06f, 1.7f, 0.06f}, kTrim);
+    }
+    solidBox(room, "DoorLintel", {0, (doorTop + kHeight) / 2, fz}, {doorHalf * 2, kHeight - doorTop, kWallT},
+             kWall);
+    decorBox(room, "DoorFrameL", {-doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f}, kTrim);
+    decorBox(room, "DoorFrameR", {doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f}, kTrim);
+    decorBox(room, "DoorMat", {0, 0.005f, kHalfD - 0.7f}, {2.0f, 0.01f, 1.1f}, Color::rgb(92, 70, 60));
+    // The street outside the door.
+    decorBox(room, "Street", {0, -0.06f, kHalfD + 6}, {40, 0.1f, 10}, Color::rgb(120, 124, 128));
+    decorBox(room, "Pavement", {0, -0.03f, kHalfD + 1.5f}, {40, 0.06f, 2.6f}, Color::rgb(176, 176, 170));
+    // Lamps: a row of ceiling panels and the lights that go with them.
+    for (float z : {-5.0f, 0.0f, 5.0f}) {
+        for (float x : {-3.0f, 3.0f}) {
+            auto& lamp = decorBox(room, "Lamp", {x, kHeight - 0.02f, z}, {1.4f, 0.04f, 0.5f},
+                                  Color::rgb(255, 250, 236));
+            lamp.getComponent<MeshRenderer>()->emission = 1.0f;
+            pointLight(s, "LampLight", {x, kHeight - 0.4f, z}, Color::rgb(255, 244, 226), 1.0f, 9.0f);
+        }
+    }
+    GameObject& sun = s.createObject("Daylight");
+    sun.setLocalRotation(Quat::euler(50, -30, 0));
+    auto& l = sun.addComponent<Light>();
+    l.type = Light::Directional;
+    l.color = Color::rgb(255, 248, 236);
+    l.intensity = 0.35f;
+}
+
+/// A shelf unit facing the room centre; the object carries the shelf component.
+ShelfHandler_Cloth& buildShelf(Scene& s, const std::string& name, const std::string& tag,
+                               const std::string& kind, const std::string& sign, Vec3 at,
+                               float yaw) {
+    GameObject& shelf = s.createObject(name);
+    shelf.setTag(tag);
+    shelf.setLocalPosition(at);
+    shelf.setLocalRotation(Quat::axisAngle(Vec3::up(), yaw));
+    auto& col = shelf.addComponent<BoxCollider>();
+    col.center = {0, 1.0f, 0};
+    col.size = {2.6f, 2.0f, 0.7f};
+    shelf.addComponent<Outline>();
+    auto& handler = shelf.addComponent<ShelfHandler_Cloth>();
+    handler.Shelfitem_name = kind;
+    // Local frame: x along the shelf, +z towards the room, back panel at -z.
+    decorBox(shelf, "Back", {0, 1.0f, -0.32f}, {2.6f, 2.0f, 0.06f}, kShelfBack);
+    decorBox(shelf, "SideL", {-1.28f, 1.0f, 0}, {0.06f, 2.0f, 0.7f}, kShelfWood);
+    decorBox(shelf, "SideR", {1.28f, 1.0f, 0}, {0.06f, 2.0f, 0.7f}, kShelfWood);
+    for (int i = 0; i < 4; ++i)
+        decorBox(shelf, "Board", {0, 0.12f + 0.6f * static_cast<float>(i), 0}, {2.5f, 0.05f, 0.64f},
+                 kShelfWood);
+    auto& header = decorBox(shelf, "Header", {0, 2.15f, -0.25f}, {2.6f, 0.3f, 0.08f}, kWallAccent);
+    (void)header;
+    GameObject& signObj = shelf.createChild("KindSign");
+    signObj.setLocalPosition({0, 2.15f, -0.2f});
+    auto& wt = signObj.addComponent<WorldText>();
+    wt.text = sign;
+    wt.height = 0.18f;
+    wt.color = palette::kText;
+    return handler;
+}
+
+GameObject& buildNameBoard(Scene& s) {
+    GameObject& board = s.createObject("NameBoard");
+    board.setTag("boardname");
+    board.setLocalPosition({0, 2.9f, kHalfD - 0.12f});
+    board.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));  // faces into the store
+    auto& col = board.addComponent<BoxCollider>();
+    col.size = {3.6f, 0.7f, 0.12f};
+    decorBox(board, "BoardFrame", {0, 0, -0.01f}, {3.8f, 0.8f, 0.08f}, kTrim);
+    decorBox(board, "BoardFace", {0, 0, 0.02f}, {3.6f, 0.62f, 0.04f}, Color::rgb(36, 52, 70));
+    GameObject& text = board.createChild("StoreNameText");
+    text.setLocalPosition({0, 0, 0.06f});
+    auto& wt = text.addComponent<WorldText>();
+    wt.text = "YOUR STORE";
+    wt.height = 0.28f;
+    wt.color = Color::rgb(255, 214, 120);
+    return board;
+}
+
+/// An arrow that floats above a target during the tutorial.
+GameObject& hintArrow(GameObject& parent, const std::string& name, Vec3 at) {
+    GameObject& h = parent.createChild(name);
+    h.setLocalPosition(at);
+    h.addComponent<Bob>();
+    auto& shaft = shape(h, "Shaft", MeshShape::Cylinder, {0, 0.25f, 0}, {0.08f, 0.35f, 0.08f},
+                        palette::kAccent);
+    shaft.getComponent<MeshRenderer>()->emission = 0.6f;
+    auto& head = shape(h, "Head", MeshShape::Box, {0, -0.05f, 0}, {0.22f, 0.22f, 0.22f},
+                       palette::kAccent);
+    head.setLocalRotation(Quat::euler(45, 0, 45));
+    head.getComponent<MeshRenderer>()->emission = 0.6f;
+    h.setActive(false);
+    return h;
+}
+
+struct PriceRow {
+    float cost;
+    float price;
+};
+// Products 0..3 are variant 0 of shirt, pant, shoes, bag; then three more variants of each.
+constexpr std::array<PriceRow, 16> kPrices = {{{4.0f, 6.0f},  {7.0f, 10.0f}, {12.0f, 17.0f},
+                                               {9.0f, 13.0f}, {5.0f, 7.5f},  {6.0f, 9.0f},
+                                               {7.5f, 11.0f}, {8.0f, 12.0f}, {9.5f, 14.0f},
+                                               {11.0f, 16.0f}, {14.0f, 20.0f}, {16.0f, 23.0f},
+                                               {19.0f, 27.0f}, {10.5f, 15.0f}, {12.5f, 18.0f},
+                                               {15.0f, 21.0f}}};
+
+}  // namespace
+
+void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) {
+    buildRoom(s);
+
+    GameObject& hubObj = s.createObject("GameManager");
+    // The hub is created first so that every other component finds it when it starts.
+    auto& gm = hubObj.addComponent<GpManager_Cloth>();
+
+    // The four shelves; only the first answers during the tutorial.
+    gm.ShelfManagers[0] = &buildShelf(s, "Shelf_1", "Shelf1", "Shirt", "SHIRTS", {-5.5f, 0, -1.5f}, 90);
+    gm.ShelfManagers[1] = &buildShelf(s, "Shelf_2", "shelf", "Pant", "PANTS", {-5.5f, 0, -5.2f}, 90);
+    gm.ShelfManagers[2] = &buildShelf(s, "Shelf_3", "shelf", "Shoes", "SHOES", {5.5f, 0, -5.2f}, -90);
+    gm.ShelfManagers[3] = &buildShelf(s, "Shelf_4", "shelf", "Bag", "BAGS", {5.5f, 0, -1.5f}, -90);
+
+    // Cash counter on the right near the door; the cashier stands between it and the wall.
+    GameObject& counter = s.createObject("CashCounter");
+    counter.setLocalPosition({4.2f, 0, 4.2f});
+    auto& cc = counter.addComponent<BoxCollider>();
+    cc.center = {0, 0.55f, 0};
+    cc.size = {0.9f, 1.1f, 3.0f};
+    counter.addComponent<Outline>();
+    decorBox(counter, "Body", {0, 0.5f, 0}, {0.9f, 1.0f, 3.0f}, kCounter);
+    decorBox(counter, "Top", {0, 1.04f, 0}, {1.0f, 0.08f, 3.1f}, kCounterTop);
+    decorBox(counter, "Till", {0.15f, 1.2f, 0.9f}, {0.45f, 0.25f, 0.4f}, Color::rgb(52, 56, 64));
+    decorBox(counter, "Keypad", {0.1f, 1.1f, -0.6f}, {0.25f, 0.05f, 0.3f}, Color::rgb(40, 40, 46));
+
+    GameObject& counterSpot = s.createObject("CashCounterPosition");
+    counterSpot.setLocalPosition({5.2f, 0, 4.2f});
+    counterSpot.setLocalRotation(Quat::axisAngle(Vec3::up(), -90));
+
+    GameObject& counterPlayer = s.createObject("CashCounterPlayer");
+    counterPlayer.setLocalPosition({5.3f, 1.75f, 4.2f});
+    counterPlayer.setLocalRotation(Quat::euler(28, -90, 0));
+    auto& counterCam = counterPlayer.addComponent<Camera>();
+    counterCam.depth = 1;
+    counterCam.fieldOfView = 55;
+    counterPlayer.setActive(false);
+
+    // The computer desk at the back and the dustbin by the counter.
+    GameObject& desk = s.createObject("ComputerDesk");
+    desk.setLocalPosition({0, 0, -7.2f});
+    solidBox(desk, "Desk", {0, 0.4f, 0}, {1.8f, 0.8f, 0.8f}, kShelfWood);
+    auto& screen = decorBox(desk, "Screen", {0, 1.15f, -0.1f}, {0.9f, 0.55f, 0.05f}, Color::rgb(30, 34, 40));
+    (void)screen;
+    auto& glow = decorBox(desk, "ScreenGlow", {0, 1.15f, -0.07f}, {0.82f, 0.47f, 0.01f},
+                          Color::rgb(90, 170, 230));
+    glow.getComponent<MeshRenderer>()->emission = 0.9f;
+    GameObject& bin = s.createObject("Dustbin");
+    bin.setLocalPosition({2.9f, 0, 6.9f});
+    auto& binBody = shape(bin, "Body", MeshShape::Cylinder, {0, 0.4f, 0}, {0.6f, 0.8f, 0.6f},
+                          Color::rgb(70, 120, 80));
+    addBoxCollider(binBody);
+    shape(bin, "Lid", MeshShape::Cylinder, {0, 0.83f, 0}, {0.64f, 0.06f, 0.64f}, Color::rgb(56, 96, 64));
+
+    // Store sign on the door (its open/closed faces come with the shop opening).
+    GameObject& sign = s.createObject("ShopSign");
+    sign.setLocalPosition({0.0f, 1.6f, kHalfD - 0.05f});
+    sign.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));
+    decorBox(sign, "Plate", {0, 0, 0}, {0.7f, 0.32f, 0.03f}, palette::kRed);
+    GameObject& signText = sign.createChild("Text");
+    signText.setLocalPosition({0, 0, 0.03f});
+    auto& st = signText.addComponent<WorldText>();
+    st.text = "CLOSED";
+    st.height = 0.12f;
+
+    GameObject& board = buildNameBoard(s);
+
+    // The walking player: the root turns and walks, the head tilts and carries the camera.
+    GameObject& player = s.createObject("FPSPlayer");
+    player.setLocalPosition({0, 0, 6.2f});
+    player.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));
+    player.setTag("Player");
+    auto& capsule = player.addComponent<CapsuleCollider>();
+    capsule.center = {0, 0.9f, 0};
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    auto& body = player.addComponent<Rigidbody>();
+    body.isKinematic = true;
+    GameObject& head = player.createChild("PlayerHead");
+    head.setLocalPosition({0, 1.6f, 0});
+    auto& cam = head.addComponent<Camera>();
+    auto& walker = player.addComponent<FirstPersonController>();
+    walker.head = &head;
+    auto& carry = head.addComponent<ProductPickUp_Cloth>();
+
+    GameObject& inputObj = s.createObject("TouchInput");
+    auto& input = inputObj.addComponent<InputManager>();
+    input._maincamera = &cam;
+
+    // Tutorial hints.
+    GameObject& hints = s.createObject("TutorialHints");
+    const std::array<Vec3, 6> hintAt = {{{0, 1.3f, 3.6f},
+                                         {-4.9f, 2.7f, -1.5f},
+                                         {-4.9f, 1.5f, -0.2f},
+                                         {0, 2.2f, kHalfD - 0.4f},
+                                         {3.4f, 1.9f, 4.2f},
+                                         {0, 2.0f, -6.8f}}};
+    for (size_t i = 0; i < hintAt.size(); ++i)
+        gm.Tutorialobj.push_back(&hintArrow(hints, "Hint" + std::to_string(i), hintAt[i]));
+
+    GameObject& saveManager = s.createObject("SceneSaveManager");
+    GameObject& saveComponent = s.createObject("SceneSaveComponent");
+
+    // Price records of the 16 products.
+    GameObject& prices = s.createObject("PriceRecords");
+    for (size_t i = 0; i < kPrices.size(); ++i) {
+        GameObject& r = prices.createChild("Product" + std::to_string(i));
+        auto& rec = r.addComponent<ProductPriceHandler_Cloth>();
+        rec.costitem = kPrices[i].cost;
+        rec.SetOwn_Price = kPrices[i].price;
+        gm.Itemprice_.push_back(&rec);
+    }
+
+    HudRefs hud = buildGameplayHud(s, gm);
+
+    gm.PickUpButton = hud.pickUp;
+    gm.thorwbutton = hud.throwBox;
+    gm.placebutton = hud.place;
+    gm.putbackbutton = hud.putBack;
+    gm.LeaveCounter_button = hud.leaveCounter;
+    gm.pickedscript = &carry;
+    gm.input_touch = &input;
+    gm.SetItemPrice_Panel = hud.pricePanel;
+    gm.LoadingScreen = hud.loadingScreen;
+    gm.loadingslider = hud.loadingBar;
+    gm.fpsplayer = &player;
+    gm.fpscashcounter_position = &counterSpot;
+    gm.CashCouner_Player = &counterPlayer;
+    gm.fpsControlls = hud.touchControls;
+    gm.MainPlayer_Camera = &cam;
+    gm.cashcountercamera = &counterCam;
+    gm.CostValue_txt = hud.costText;
+    gm.NewPrice_txt = hud.newPriceText;
+    gm.MarketPrice_txt = hud.marketPriceText;
+    gm.TotalProfit_txt = hud.profitText;
+    gm.NewPrice_Slider = hud.priceSlider;
+    gm.IconItem = hud.priceIcon;
+    gm.Totalcash = hud.cash;
+    gm.Objecttxt_ = hud.objective;
+    gm.objectives = {
+        "Order paid: your boxes arrive at the door soon",
+        "Open the box and fill the shelf",
+        "Throw the empty box away, then set a price",
+        "Tap the price tag on the shelf to set a price",
+        "Open the store at the sign on the door",
+        "Take the cash counter: tap it",
+        "Tap each item on the counter",
+        "Take the payment the customer holds out",
+        "Leave the counter and go to the computer",
+        "Wait for your delivery at the door",
+        "The shelves are empty: order stock on the computer",
+        "Serve your customers and keep the shelves full",
+    };
+    gm.mainparent_tutorail = &hints;
+    gm.sceneSaveManager = &saveManager;
+    gm.sceneSaveComponet = &saveComponent;
+    gm.Applebasket = templates.starterBox;
+    gm.FillProgress_bar = hud.progressBar;
+    gm.levelno = hud.level;
+    gm.Energytext = hud.energy;
+    gm.bouns_given = hud.bonusPanel;
+    gm.Checkoutmsg = hud.checkoutMessage;
+    gm.StoreName = board.find("StoreNameText")->getComponent<WorldText>();
+    gm.TextedFil = hud.nameField;
+    gm.StoreName_Panel = hud.namePanel;
+    gm.rateUs_Panel = hud.rateUsPanel;
+    gm.Productslocks = hud.productLocks;
+    gm.OpenBox_ = hud.openBox;
+    gm.CloseBox_ = hud.closeBox;
+}
+
+}  // namespace sg

@@ -1,0 +1,205 @@
+// The gameplay HUD: cash, energy, level and its bar, the objective line, the top-right controls,
+// the action buttons, and the panels (naming, rate us, pause, bonus, price, loading).
+
+#include "core/GpManager_Cloth.h"
+#include "platform/object/World.h"
+#include "platform/ui/PanelSwitch.h"
+#include "scenes/SceneKit.h"
+#include "scenes/SceneParts.h"
+
+namespace sg {
+
+namespace {
+
+using namespace palette;
+
+/// A rounded chip with a small caption over a value; returns the value text.
+Text& statChip(GameObject& parent, const std::string& name, const std::string& caption,
+               const std::string& value, Vec2 center, float width, Color accent) {
+    GameObject& chip = panel(parent, name, anchor::TopLeft, center, {width, 58}, kPanel, 16);
+    panel(chip, "Accent", anchor::Left, {14, 0}, {8, 38}, accent, 4);
+    label(chip, "Caption", caption, anchor::TopLeft, {width * 0.5f + 8, 14}, {width - 30, 18}, 14,
+          Color::rgb(180, 190, 210), TextAlign::Left);
+    return label(chip, "Value", value, anchor::TopLeft, {width * 0.5f + 8, 38}, {width - 30, 30},
+                 26, kText, TextAlign::Left);
+}
+
+GameObject& actionButton(GameObject& parent, const std::string& name, const std::string& text,
+                         float y, Color color) {
+    Button& b = button(parent, name, text, anchor::Right, {-110, y}, {190, 60}, color, nullptr, {},
+                       24);
+    b.gameObject()->setActive(false);
+    return *b.gameObject();
+}
+
+/// A dialog panel centred on the screen with a dimmed background; returns the card.
+GameObject& dialog(GameObject& root, const std::string& name, Vec2 size, const std::string& title,
+                   GameObject*& outer) {
+    GameObject& dim = fullPanel(root, name, Color::rgb(0, 0, 0, 0.55f));
+    GameObject& card = panel(dim, "Card", anchor::Center, {0, 0}, size, kPanelLight, 22);
+    panel(card, "TitleBar", anchor::Top, {0, 34}, {size.x, 68}, kAccent, 22);
+    label(card, "Title", title, anchor::Top, {0, 34}, {size.x - 40, 50}, 32, kText);
+    outer = &dim;
+    dim.setActive(false);
+    return card;
+}
+
+PanelSwitch& switchFor(GameObject& host, GameObject& target) {
+    auto& sw = host.addComponent<PanelSwitch>();
+    sw.target = &target;
+    return sw;
+}
+
+}  // namespace
+
+void buildLoadingOverlay(Scene& s, Ref<GameObject>& screenOut, Ref<Slider>& barOut) {
+    GameObject& c = canvas(s, "LoadingCanvas", 100);
+    GameObject& screen = fullPanel(c, "LoadingScreen", Color::rgb(20, 26, 38));
+    label(screen, "Title", "Thread & Till", anchor::Center, {0, -80}, {800, 90}, 64, kAccent);
+    label(screen, "Hint", "Loading...", anchor::Center, {0, 10}, {600, 40}, 26,
+          Color::rgb(200, 206, 220));
+    Slider& bar = slider(screen, "LoadingBar", anchor::Center, {0, 80}, {640, 28}, 0, 1, 0);
+    bar.interactable = false;
+    screen.setActive(false);
+    screenOut = &screen;
+    barOut = &bar;
+}
+
+HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
+    HudRefs h;
+    GameObject& hud = canvas(s, "HUD", 0);
+
+    h.cash = &statChip(hud, "CashChip", "CASH  $", "0.00", {125, 42}, 210, kGreen);
+    h.energy = &statChip(hud, "EnergyChip", "ENERGY", "3", {315, 42}, 150, kBlue);
+    GameObject& lvl = panel(hud, "LevelChip", anchor::TopLeft, {520, 42}, {240, 58}, kPanel, 16);
+    label(lvl, "Caption", "LEVEL", anchor::TopLeft, {46, 16}, {70, 18}, 14, Color::rgb(180, 190, 210),
+          TextAlign::Left);
+    h.level = &label(lvl, "Value", "0", anchor::TopLeft, {46, 40}, {70, 30}, 26, kText,
+                     TextAlign::Left);
+    GameObject& track = panel(lvl, "ProgressTrack", anchor::TopLeft, {160, 29}, {136, 16},
+                              Color::rgb(60, 68, 88), 8);
+    GameObject& fill = panel(track, "ProgressFill", anchor::Center, {0, 0}, {136, 16}, kAccent, 8);
+    auto* fillImg = fill.getComponent<Image>();
+    fillImg->filled = true;
+    fillImg->setFillAmount(0.0f);
+    h.progressBar = fillImg;
+
+    GameObject& obj = panel(hud, "ObjectivePanel", anchor::Top, {0, 112}, {700, 48},
+                            Color::rgb(24, 30, 44, 0.8f), 24);
+    h.objective = &label(obj, "ObjectiveText", "Pick up the box of stock by the door",
+                         anchor::Center, {0, 0}, {670, 40}, 24, kText);
+
+    // Crosshair: what the player aims at.
+    panel(hud, "Crosshair", anchor::Center, {0, 0}, {8, 8}, Color::rgb(255, 255, 255, 0.85f), 4);
+
+    // Top-right controls; the pause panel offers resume, home and restart.
+    GameObject* pauseOuter = nullptr;
+    GameObject& pauseCard = dialog(hud, "PausePanel", {460, 380}, "Paused", pauseOuter);
+    Button& pauseBtn = button(hud, "PauseButton", "II", anchor::TopRight, {-50, 42}, {64, 58},
+                              kPanel, &gm, "pausegame", 28);
+    switchFor(*pauseBtn.gameObject(), *pauseOuter);
+    pauseBtn.onClick.addCall(pauseBtn.gameObject()->getComponent<PanelSwitch>(), "Show");
+    Button& resume = button(pauseCard, "ResumeButton", "Resume", anchor::Center, {0, -40},
+                            {300, 64}, kGreen, nullptr, {});
+    resume.onClick.addCall(&switchFor(*resume.gameObject(), *pauseOuter), "Hide");
+    button(pauseCard, "PauseHomeButton", "Main menu", anchor::Center, {0, 40}, {300, 64}, kBlue,
+           &gm, "Home_");
+    button(pauseCard, "PauseRestartButton", "Restart", anchor::Center, {0, 120}, {300, 64},
+           kAccentDark, &gm, "Restart_");
+    button(hud, "HomeButton", "Home", anchor::TopRight, {-135, 42}, {90, 58}, kPanel, &gm, "Home_",
+           22);
+    button(hud, "RestartButton", "Restart", anchor::TopRight, {-245, 42}, {110, 58}, kPanel, &gm,
+           "Restart_", 22);
+
+    // Action buttons on the right; the systems that use them show and hide them.
+    GameObject& actions = hud.createChild("Actions");
+    actions.addComponent<UIRect>();
+    h.pickUp = &actionButton(actions, "PickUpButton", "Pick up", -150, kAccentDark);
+    h.throwBox = &actionButton(actions, "ThrowButton", "Throw", -80, kRed);
+    h.place = &actionButton(actions, "PlaceButton", "Place", -10, kGreen);
+    h.putBack = &actionButton(actions, "PutBackButton", "Put back", 60, kBlue);
+    h.openBox = &actionButton(actions, "OpenBoxButton", "Open box", 130, kAccentDark);
+    h.closeBox = &actionButton(actions, "CloseBoxButton", "Close box", 130, kAccentDark);
+    h.leaveCounter = &actionButton(actions, "LeaveCounterButton", "Leave counter", 200, kRed);
+    h.leaveCounter->getComponent<Button>()->onClick.addCall(&gm, "LeaveCounter");
+
+    GameObject& touch = hud.createChild("TouchControls");
+    touch.addComponent<UIRect>();
+    h.touchControls = &touch;
+
+    // Panels over the HUD.
+    GameObject& panels = canvas(s, "Panels", 10);
+
+    GameObject* nameOuter = nullptr;
+    GameObject& nameCard = dialog(panels, "StoreNamePanel", {560, 320}, "Name your store", nameOuter);
+    label(nameCard, "Hint", "The name goes on the board over the door.", anchor::Center, {0, -50},
+          {480, 30}, 20, kTextDark);
+    InputField& field = inputField(nameCard, "StoreNameField", "Store name", anchor::Center, {0, 10},
+                                   {460, 56});
+    field.characterLimit = 32;
+    field.onValueChanged.addCall(&gm, "ChangeNameRuntime");
+    button(nameCard, "StoreNameConfirm", "Confirm", anchor::Center, {0, 100}, {260, 60}, kGreen,
+           &gm, "SaveStoreName");
+    h.namePanel = nameOuter;
+    h.nameField = &field;
+
+    GameObject* rateOuter = nullptr;
+    GameObject& rateCard = dialog(panels, "RateUsPanel", {540, 330}, "Enjoying the store?", rateOuter);
+    label(rateCard, "Text", "You reached a new level! Would you rate the game?", anchor::Center,
+          {0, -40}, {460, 60}, 22, kTextDark);
+    button(rateCard, "RateButton", "Rate now", anchor::Center, {-110, 70}, {200, 60}, kGreen, &gm,
+           "RateUs");
+    Button& later = button(rateCard, "RateLaterButton", "Not now", anchor::Center, {110, 70},
+                           {200, 60}, Color::rgb(140, 146, 160), nullptr, {});
+    later.onClick.addCall(&switchFor(*later.gameObject(), *rateOuter), "Hide");
+    h.rateUsPanel = rateOuter;
+
+    GameObject* bonusOuter = nullptr;
+    GameObject& bonusCard = dialog(panels, "BonusPanel", {520, 300}, "Bonus!", bonusOuter);
+    label(bonusCard, "Text", "Great selling! Here is a bonus for your third sale.", anchor::Center,
+          {0, -30}, {440, 60}, 22, kTextDark);
+    Button& bonusOk = button(bonusCard, "BonusClose", "OK", anchor::Center, {0, 70}, {200, 60},
+                             kGreen, nullptr, {});
+    bonusOk.onClick.addCall(&switchFor(*bonusOk.gameObject(), *bonusOuter), "Hide");
+    h.bonusPanel = bonusOuter;
+
+    GameObject& checkout = panel(panels, "CheckoutMessage", anchor::Center, {0, -200}, {420, 64},
+                                 kGreen, 20);
+    label(checkout, "Text", "Checkout complete!", anchor::Center, {0, 0}, {400, 50}, 28, kText);
+    checkout.setActive(false);
+    h.checkoutMessage = &checkout;
+
+    GameObject* priceOuter = nullptr;
+    GameObject& priceCard = dialog(panels, "SetItemPricePanel", {600, 420}, "Set the price", priceOuter);
+    GameObject& icon = panel(priceCard, "Icon", anchor::Center, {-200, -60}, {110, 110},
+                             Color::rgb(230, 224, 214), 16);
+    h.priceIcon = icon.getComponent<Image>();
+    h.costText = &label(priceCard, "CostValue", "$ 0.0", anchor::Center, {80, -110}, {300, 34}, 24,
+                        kTextDark, TextAlign::Left);
+    h.marketPriceText = &label(priceCard, "MarketPrice", "$ 0.0", anchor::Center, {80, -70},
+                               {300, 34}, 24, kTextDark, TextAlign::Left);
+    h.newPriceText = &label(priceCard, "NewPrice", "$ 0.0", anchor::Center, {80, -30}, {300, 34},
+                            28, kAccentDark, TextAlign::Left);
+    h.priceSlider = &slider(priceCard, "PriceSlider", anchor::Center, {0, 50}, {500, 36}, 0, 1, 0);
+    h.profitText = &label(priceCard, "Profit", "$ 0.0", anchor::Center, {0, 100}, {500, 34}, 24,
+                          kGreen);
+    Button& priceDone = button(priceCard, "PriceDone", "Done", anchor::Center, {0, 160}, {220, 56},
+                               kGreen, nullptr, {});
+    priceDone.onClick.addCall(&switchFor(*priceDone.gameObject(), *priceOuter), "Hide");
+    h.pricePanel = priceOuter;
+
+    // Lock overlays of the products that later levels unlock (shown on the stock store).
+    GameObject& locks = panels.createChild("ProductLocks");
+    locks.addComponent<UIRect>();
+    locks.setActive(false);
+    for (int i = 0; i < 12; ++i) {
+        GameObject& lock = panel(locks, "Lock" + std::to_string(i), anchor::TopLeft, {0, 0}, {10, 10},
+                                 Color::rgb(0, 0, 0, 0.6f));
+        h.productLocks.push_back(&lock);
+    }
+
+    buildLoadingOverlay(s, h.loadingScreen, h.loadingBar);
+    return h;
+}
+
+}  // namespace sg

@@ -1,0 +1,50 @@
+#pragma once
+// Pieces the scene builders share: the templates every scene copies from, and the gameplay HUD.
+
+#include <vector>
+
+#include "platform/object/Ref.h"
+#include "scenes/Scenes.h"
+
+namespace sg {
+
+class Scene;
+class GameObject;
+class Text;
+class Slider;
+class Image;
+class InputField;
+class GpManager_Cloth;
+
+/// Template objects, built once per run in the world's template store.
+struct SceneTemplates {
+    Ref<GameObject> starterBox;  ///< the box of six shirts that the tutorial starts with
+};
+void buildTemplates(World& world, SceneTemplates& out);
+
+/// What the gameplay HUD hands back to the hub.
+struct HudRefs {
+    Ref<Text> cash, energy, level, objective;
+    Ref<Image> progressBar;
+    Ref<GameObject> pickUp, throwBox, place, putBack, openBox, closeBox, leaveCounter;
+    Ref<GameObject> touchControls;
+    Ref<GameObject> namePanel;
+    Ref<InputField> nameField;
+    Ref<GameObject> rateUsPanel, bonusPanel, checkoutMessage, pausePanel;
+    Ref<GameObject> pricePanel;
+    Ref<Text> costText, newPriceText, marketPriceText, profitText;
+    Ref<Slider> priceSlider;
+    Ref<Image> priceIcon;
+    Ref<GameObject> loadingScreen;
+    Ref<Slider> loadingBar;
+    std::vector<Ref<GameObject>> productLocks;
+};
+
+HudRefs buildGameplayHud(Scene& scene, GpManager_Cloth& hub);
+/// The loading overlay: a full-screen panel with a bar (range 0..1, starting at 0).
+void buildLoadingOverlay(Scene& scene, Ref<GameObject>& screen, Ref<Slider>& bar);
+
+void buildGamePlayScene(Scene& scene, SceneTemplates& templates, const GameConfig& config);
+void buildMainMenuScene(Scene& scene, SceneTemplates& templates, const GameConfig& config);
+
+}  // namespace sg
