@@ -278,6 +278,18 @@ std::string truncatedDatabase(const fs::path& file) {
     return whole.substr(0, whole.size() / 2);
 }
 
+// One of our own files whose header claims free pages it doesn't have: every row still reads,
+// only the integrity check notices.
+std::string badFreePageCount(const fs::path& file) {
+    {
+        auto store = SettingsStore::open(file);
+        for (int i = 0; i < 50; ++i) store->setInt("entry" + std::to_string(i), i);
+    }
+    std::string bytes = readBytes(file);
+    bytes[39] = 7;  // the free-page count is the big-endian word at byte 36
+    return bytes;
+}
+
 std::string foreignDatabase(const fs::path& file) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -298,6 +310,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
     const Case cases[] = {
         {"random bytes", [](const fs::path&) { return randomBytes(); }},
         {"truncated database", truncatedDatabase},
+        {"bad free-page count", badFreePageCount},
         {"foreign database", foreignDatabase},
     };
     for (const Case& c : cases) {
@@ -328,6 +341,47 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
         EXPECT_TRUE(log.errors().empty());
         EXPECT_EQ(asideFiles(file).size(), 1u);
     }
+}
+
+// A write-ahead journal left next to a damaged file must go with it: replayed into the fresh
+// file it would bring back pages of the old one.
+TEST(SettingsStore, DamagedFileTakesItsJournalAlong) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.db";
+    const fs::path wal = file.string() + "-wal";
+    {
+        auto store = SettingsStore::open(file);
+        for (int i = 0; i < 200; ++i) store->setString("entry" + std::to_string(i), "value");
+    }
+    std::string journal;
+    {
+        auto store = SettingsStore::open(file);
+        store->setInt("late", 1);
+        journal = readBytes(wal);  // what a killed process would have left behind
+    }
+    ASSERT_FALSE(journal.empty());
+    const std::string damaged = randomBytes();
+    writeBytes(file, damaged);
+    writeBytes(wal, journal);
+
+    LogCapture log;
+    {
+        auto store = SettingsStore::open(file);
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_FALSE(store->hasKey("entry0"));
+        EXPECT_FALSE(store->hasKey("late"));
+        store->setInt("after", 1);
+    }
+    const auto aside = asideFiles(file);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), damaged);
+    EXPECT_TRUE(readBytes(aside[0].string() + "-wal") == journal);
+    EXPECT_EQ(log.errors().size(), 1u);
+
+    auto reopened = SettingsStore::open(file);
+    EXPECT_EQ(reopened->getInt("after"), 1);
+    EXPECT_FALSE(reopened->hasKey("entry0"));
+    EXPECT_EQ(log.errors().size(), 1u);
 }
 
 TEST(SettingsStore, DamagedTwiceKeepsBothCopies) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <ctime>
@@ -67,9 +68,11 @@ bool sameValue(const std::variant<int32_t, float, std::string>& a,
     return a == b;
 }
 
-// sqlite3_bind_blob() binds NULL for a null pointer, which an empty string_view may carry.
-const char* blobData(std::string_view s) {
-    return s.empty() ? "" : s.data();
+// A BLOB or TEXT column as bytes (SQLite hands out a null pointer for an empty one).
+std::string columnBytes(sqlite3_stmt* stmt, int column) {
+    const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    return data && size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
 }
 
 std::string utcTimestamp() {
@@ -235,6 +238,7 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& reason) {
     rc = queryText("PRAGMA quick_check", check);
     if (rc != SQLITE_OK) return classify(rc, describe(m_db, rc));
     if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' ');  // keep the log line one line
         reason = "integrity check failed: " + check;
         return OpenResult::Damaged;
     }
@@ -259,9 +263,9 @@ SettingsStore::OpenResult SettingsStore::openFile(std::string& reason) {
         LocalStatement q;
         rc = sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid",
                                 -1, &q.stmt, nullptr);
-        while ((rc = rc == SQLITE_OK ? sqlite3_step(q.stmt) : rc) == SQLITE_ROW) {
-            const unsigned char* name = sqlite3_column_text(q.stmt, 0);
-            columns += std::string(name ? reinterpret_cast<const char*>(name) : "") + ",";
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+                columns += columnBytes(q.stmt, 0) + ",";
         }
         if (rc != SQLITE_DONE) return classify(rc, describe(m_db, rc));
         if (columns != "key,type,value,") {
@@ -319,10 +323,10 @@ SettingsStore::OpenResult SettingsStore::loadRows(std::string& reason) {
     int rc =
         sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM settings", -1, &q.stmt, nullptr);
     int skipped = 0;
-    while ((rc = rc == SQLITE_OK ? sqlite3_step(q.stmt) : rc) == SQLITE_ROW) {
-        const void* keyData = sqlite3_column_blob(q.stmt, 0);
-        std::string key(static_cast<const char*>(keyData),
-                        keyData ? static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 0)) : 0);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(q.stmt);
+        if (rc != SQLITE_ROW) break;
+        std::string key = columnBytes(q.stmt, 0);
         const int64_t type = sqlite3_column_int64(q.stmt, 1);
         const int storage = sqlite3_column_type(q.stmt, 2);
         const int64_t number = sqlite3_column_int64(q.stmt, 2);
@@ -335,10 +339,7 @@ SettingsStore::OpenResult SettingsStore::loadRows(std::string& reason) {
             value = std::bit_cast<float>(static_cast<uint32_t>(number));
         } else if (type == static_cast<int>(ValueType::String) &&
                    (storage == SQLITE_BLOB || storage == SQLITE_TEXT)) {
-            const void* data = sqlite3_column_blob(q.stmt, 2);
-            value =
-                std::string(static_cast<const char*>(data),
-                            data ? static_cast<std::size_t>(sqlite3_column_bytes(q.stmt, 2)) : 0);
+            value = columnBytes(q.stmt, 2);
         } else {
             ++skipped;
             continue;
@@ -407,6 +408,16 @@ bool SettingsStore::hasKey(std::string_view key) const {
     return m_values.find(key) != m_values.end();
 }
 
+SettingsStore::KeyType SettingsStore::typeOf(std::string_view key) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return KeyType::None;
+    switch (it->second.value.index()) {
+        case 0: return KeyType::Int;
+        case 1: return KeyType::Float;
+        default: return KeyType::String;
+    }
+}
+
 void SettingsStore::setInt(std::string_view key, int32_t value) {
     set(key, Value(value));
 }
@@ -453,7 +464,7 @@ void SettingsStore::set(std::string_view key, Value value) {
 }
 
 int SettingsStore::writeEntry(const std::string& key, const Value& value) {
-    sqlite3_bind_blob(m_upsert, 1, blobData(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
         sqlite3_bind_int(m_upsert, 2, static_cast<int>(ValueType::Int));
         sqlite3_bind_int64(m_upsert, 3, *i);
@@ -463,7 +474,7 @@ int SettingsStore::writeEntry(const std::string& key, const Value& value) {
     } else {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_int(m_upsert, 2, static_cast<int>(ValueType::String));
-        sqlite3_bind_blob(m_upsert, 3, blobData(s), static_cast<int>(s.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
     int rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);

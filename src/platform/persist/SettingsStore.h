@@ -45,6 +45,9 @@ public:
     float getFloat(std::string_view key, float def = 0.0f) const;
     std::string getString(std::string_view key, std::string_view def = {}) const;
     bool hasKey(std::string_view key) const;
+    enum class KeyType { None, Int, Float, String };
+    /// The type a key holds (None when absent); for tools that show any key.
+    KeyType typeOf(std::string_view key) const;
 
     // Writing a key replaces its value and its type.
     void setInt(std::string_view key, int32_t value);
