@@ -65,7 +65,7 @@ int runApp(const Options& opt) {
     log::info("data folder: " + dataDir.string());
 
     // Without a window there is nobody to look at a browser; links are only logged.
-    if (opt.headless) Links::setLauncherForTests("");
+    if (opt.headless) Links::setEnabled(false);
 
     std::unique_ptr<Display> display;
     if (!opt.headless) {

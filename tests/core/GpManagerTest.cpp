@@ -24,15 +24,16 @@ protected:
     void SetUp() override {
         store = SettingsStore::inMemory();
         Settings::install(store.get());
-        Links::setLauncherForTests("");
+        Links::setEnabled(false);
         world = std::make_unique<World>();
         physics = std::make_unique<PhysicsWorld>(*world);
         world->addSystem(physics.get());
         registerGameScenes(*world, GameConfig{});
     }
     void TearDown() override {
-        world.reset();
         physics.reset();
+        world.reset();
+        Links::setEnabled(true);
         Settings::install(nullptr);
     }
     GpManager_Cloth& load() {
@@ -228,9 +229,19 @@ TEST_F(GameplayScene, TypingRenamesTheBoardAndConfirmFollowsTheStoredFlag) {
     gm.TapBoard();
     gm.SaveStoreName();
     EXPECT_EQ(Settings::GetString("NameStore"), "Maple LANE OUTFITTERS");
+    EXPECT_EQ(gm.StoreName->text, "");  // the board keeps the field's text until the next load
     // The next load shows the stored name on the board.
     GpManager_Cloth& again = load();
     EXPECT_EQ(again.StoreName->text, "Maple LANE OUTFITTERS");
+}
+
+TEST_F(GameplayScene, RateUsOpensTheGamesPageAndStopsAsking) {
+    GpManager_Cloth& gm = load();
+    gm.rateUs_Panel->setActive(true);
+    gm.RateUs();
+    EXPECT_EQ(Links::lastLink(), GpManager_Cloth::rateUsLink());
+    EXPECT_EQ(Settings::GetInt("rateus"), 1);
+    EXPECT_FALSE(active(gm.rateUs_Panel));
 }
 
 TEST_F(GameplayScene, HomeShowsTheAdAfterFourSecondsAndLoadsTheMenuAfterFive) {

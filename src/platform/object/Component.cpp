@@ -16,7 +16,9 @@ bool Component::isActiveAndEnabled() const {
     return m_enabled && m_owner && m_owner->activeInHierarchy();
 }
 
-bool Component::isDestroyed() const { return !m_owner || m_owner->isDestroyed(); }
+bool Component::isDestroyed() const {
+    return m_destroyQueued || !m_owner || m_owner->isDestroyed();
+}
 
 static World* worldOf(const Component& c) {
     return c.gameObject() && c.gameObject()->scene() ? &c.gameObject()->scene()->world()

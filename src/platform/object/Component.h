@@ -62,8 +62,8 @@ public:
     /// Starts a routine on this component (it runs at once up to its first wait).
     void startRoutine(Routine routine);
     void stopAllRoutines();
-    /// Changes whenever the component stops running (object inactive, disabled, destroyed);
-    /// routines started earlier are dropped.
+    /// Changes whenever the component's object becomes inactive or the component is destroyed;
+    /// routines started earlier are dropped. (Disabling the component alone keeps them.)
     uint32_t runEpoch() const { return m_runEpoch; }
 
     /// Calls an operation of this component by name; false when the class has none by that name.
@@ -78,6 +78,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_running = false;  ///< onEnable called and onDisable not yet
+    bool m_destroyQueued = false;  ///< World::destroy was called on it
     uint32_t m_runEpoch = 0;
     int32_t m_updateIndex = -1;
 };

@@ -15,6 +15,12 @@ GameObject::~GameObject() {
     m_components.clear();
 }
 
+bool GameObject::isDestroyed() const {
+    for (const GameObject* o = this; o; o = o->m_parent)
+        if (o->m_destroyQueued || o->m_destroyPending) return true;
+    return false;
+}
+
 void GameObject::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;

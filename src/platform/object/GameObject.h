@@ -34,8 +34,9 @@ public:
     bool activeInHierarchy() const { return m_activeInHierarchy; }
     void setActive(bool active);
 
-    /// Marked for destruction at the end of the frame (still usable until then).
-    bool isDestroyed() const { return m_destroyPending; }
+    /// Marked for destruction at the end of the frame, itself or through a parent (still
+    /// usable until then).
+    bool isDestroyed() const;
     Scene* scene() const { return m_scene; }
 
     // Transform. Local values are relative to the parent; world values are computed.
@@ -118,7 +119,8 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  ///< true only inside a live scene
-    bool m_destroyPending = false;
+    bool m_destroyQueued = false;   ///< World::destroy was called; torn down at the flush
+    bool m_destroyPending = false;  ///< being torn down (onDisable/onDestroy under way)
     Scene* m_scene = nullptr;
     GameObject* m_parent = nullptr;
     Vec3 m_localPosition;

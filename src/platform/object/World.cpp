@@ -54,11 +54,19 @@ World::~World() {
         if (r.handle) r.handle.destroy();
     m_routines.clear();
     m_timers.clear();
-    // Unload without callbacks into systems that may already be gone.
+    // Unload without callbacks into systems that may already be gone; a load asked for by an
+    // onDestroy now is never carried out.
     m_systems.clear();
-    if (m_active) unloadScene(std::move(m_active));
-    unloadScene(std::move(m_persistent));
+    m_loading = true;
+    if (m_active) unloadScene(*m_active);
+    m_active.reset();
+    unloadScene(*m_persistent);
+    m_persistent.reset();
     m_templates.reset();
+    // A dying object's onDisable/onDestroy may have started a routine on one not yet unloaded.
+    for (auto& r : m_routines)
+        if (r.handle) r.handle.destroy();
+    m_routines.clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -96,7 +104,9 @@ Scene* World::loadScene(std::string_view name) {
         log::error("loadScene: no scene named '" + std::string(name) + "'");
         return nullptr;
     }
-    if (m_inFrame) {
+    // Inside a frame, or asked by the awake of a scene that is being loaded: at the end of
+    // the (next) frame, never under the feet of the load in progress.
+    if (m_inFrame || m_loading) {
         loadSceneAsync(name);
         return nullptr;
     }
@@ -105,36 +115,51 @@ Scene* World::loadScene(std::string_view name) {
     return m_active.get();
 }
 
-std::unique_ptr<Scene> World::buildScene(const std::string& name) {
-    auto scene = std::make_unique<Scene>(*this, name, false);
-    auto it = m_builders.find(name);
-    if (it != m_builders.end()) it->second(*scene);
-    return scene;
+void World::buildScene(Scene& scene) {
+    // The scene is the active one while its builder runs, so that createObject and instantiate
+    // called by the builder (or by code it calls) put their objects into it; it is not live yet,
+    // so nothing runs before the whole scene is there.
+    auto it = m_builders.find(scene.name());
+    if (it == m_builders.end()) return;
+    m_building = &scene;
+    it->second(scene);
+    m_building = nullptr;
 }
 
 void World::startScene(Scene& scene) {
     scene.m_live = true;
     // Every object is created and enabled, in scene order, before any start runs.
     for (size_t i = 0; i < scene.m_roots.size(); ++i) scene.m_roots[i]->propagateActive(true);
+    // Objects the builder moved to the persistent scene start with the rest.
+    auto moved = std::move(m_persistentFromBuild);
+    m_persistentFromBuild.clear();
+    for (auto& r : moved)
+        if (GameObject* o = r.get()) o->propagateActive(m_persistent->isLive());
 }
 
-void World::unloadScene(std::unique_ptr<Scene> scene) {
-    if (!scene) return;
-    for (size_t i = 0; i < scene->m_roots.size(); ++i) notifyDestroyTree(*scene->m_roots[i]);
-    scene->m_roots.clear();
+void World::unloadScene(Scene& scene) {
+    // No longer live, but still the active scene while its objects are told: whatever their
+    // onDisable/onDestroy create lands in it, never runs, and goes with it.
+    scene.m_live = false;
+    for (size_t i = 0; i < scene.m_roots.size(); ++i) notifyDestroyTree(*scene.m_roots[i]);
+    scene.m_roots.clear();
 }
 
 void World::applyPendingLoad() {
-    if (m_pendingLoad.empty()) return;
+    if (m_pendingLoad.empty() || m_loading) return;
+    m_loading = true;
     std::string name = std::move(m_pendingLoad);
     m_pendingLoad.clear();
     auto op = std::move(m_pendingOp);
     m_pendingOp.reset();
     log::info("loading scene '" + name + "'");
-    unloadScene(std::move(m_active));
+    if (m_active) unloadScene(*m_active);
+    m_active.reset();
     compactBehaviours();
-    m_active = buildScene(name);
+    m_active = std::make_unique<Scene>(*this, name, false);
+    buildScene(*m_active);
     startScene(*m_active);
+    m_loading = false;
     if (op) {
         op->progress = 1.0f;
         op->isDone = true;
@@ -146,10 +171,16 @@ void World::dontDestroyOnLoad(GameObject& root) {
     auto& from = root.scene()->m_roots;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &root; });
     if (it == from.end()) return;
+    // Called by a scene builder: the object comes to life with the rest of that scene.
+    bool building = m_building && root.scene() == m_building;
     auto owned = std::move(*it);
     from.erase(it);
     owned->setSceneRecursive(m_persistent.get());
     m_persistent->m_roots.push_back(std::move(owned));
+    if (building)
+        m_persistentFromBuild.push_back(Ref<GameObject>(&root));
+    else
+        root.propagateActive(m_persistent->isLive());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,14 +263,14 @@ struct CloneBuilder {
     }
 };
 
-GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat rotation,
-                               GameObject* parent) {
+GameObject* World::spawn(const GameObject& original, GameObject* parent, const Vec3* position,
+                         const Quat* rotation) {
+    Scene* scene = parent ? parent->scene() : (m_active ? m_active.get() : m_persistent.get());
+    if (!scene) return nullptr;
     CloneBuilder b;
     std::unique_ptr<GameObject> copy = b.build(original);
     b.remap();
     GameObject& ref = *copy;
-    Scene* scene = parent ? parent->scene() : (m_active ? m_active.get() : m_persistent.get());
-    if (!scene) return nullptr;
     ref.setSceneRecursive(scene);
     if (parent) {
         ref.m_parent = parent;
@@ -247,18 +278,28 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat r
     } else {
         scene->m_roots.push_back(std::move(copy));
     }
-    ref.setPosition(position);
-    ref.setRotation(rotation);
+    // Without a pose the copy keeps the original's local one (under `parent`, if given).
+    if (position) ref.setPosition(*position);
+    if (rotation) ref.setRotation(*rotation);
     ref.propagateActive(parent ? parent->activeInHierarchy() : scene->isLive());
     return &ref;
 }
 
+GameObject* World::instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               GameObject* parent) {
+    return spawn(original, parent, &position, &rotation);
+}
+
 GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
-    return instantiate(original, original.position(), original.rotation(), parent);
+    if (parent) return spawn(original, parent, nullptr, nullptr);
+    Vec3 position = original.position();
+    Quat rotation = original.rotation();
+    return spawn(original, nullptr, &position, &rotation);
 }
 
 void World::destroy(GameObject* object) {
-    if (!object || object->m_destroyPending) return;
+    if (!object || object->m_destroyQueued || object->m_destroyPending) return;
+    object->m_destroyQueued = true;
     m_destroyQueue.push_back(Ref<GameObject>(object));
 }
 
@@ -269,7 +310,8 @@ void World::destroy(GameObject* object, float delay) {
 }
 
 void World::destroy(Component* component) {
-    if (!component) return;
+    if (!component || component->m_destroyQueued) return;
+    component->m_destroyQueued = true;
     m_componentDestroyQueue.push_back(Ref<Component>(component));
 }
 
@@ -361,6 +403,9 @@ void World::componentSetEnabled(Component& c, bool enabled) {
 
 void World::notifyDestroyTree(GameObject& object) {
     object.m_destroyPending = true;
+    // Inactive before its callbacks, as when it is deactivated: onDisable and onDestroy see it
+    // inactive and cannot start routines on an object that is going away.
+    object.m_activeInHierarchy = false;
     for (auto* s : m_systems) s->onObjectDestroyed(object);
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
@@ -376,7 +421,6 @@ void World::notifyDestroyTree(GameObject& object) {
             m_behaviourHoles = true;
         }
     }
-    object.m_activeInHierarchy = false;
     for (size_t i = 0; i < object.m_children.size(); ++i) notifyDestroyTree(*object.m_children[i]);
 }
 
@@ -419,13 +463,9 @@ void World::flushDestroyed() {
             GameObject* o = m_destroyQueue[i].get();
             if (o && !o->m_destroyPending) destroyNow(*o);
         }
-        // Objects queued by the callbacks above are handled by the next round.
-        if (!m_destroyQueue.empty()) {
-            std::vector<Ref<GameObject>> rest;
-            for (auto& r : m_destroyQueue)
-                if (r.get() && !r.get()->m_destroyPending) rest.push_back(r);
-            m_destroyQueue.swap(rest);
-        }
+        // The loop above also took the objects its callbacks queued; every entry is gone now.
+        // Cleared rather than replaced, so the queue keeps its room for the next frame.
+        m_destroyQueue.clear();
     }
 }
 

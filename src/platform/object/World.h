@@ -82,11 +82,14 @@ public:
     void dontDestroyOnLoad(GameObject& root);
 
     // Objects.
-    /// A new root object in the active scene (or the persistent one when none is loaded).
+    /// A new root object in the active scene (while a scene builder runs, the scene it builds;
+    /// the persistent one when none is loaded).
     GameObject& createObject(std::string name);
-    /// Deep copy of a template tree; references inside the tree point into the copy.
+    /// Deep copy of a template tree; references inside the tree point into the copy. This one
+    /// places the copy at a world position and rotation.
     GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation,
                             GameObject* parent = nullptr);
+    /// Under `parent` the copy keeps the original's local pose; as a root, its world pose.
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
     void destroy(GameObject* object);
     void destroy(GameObject* object, float delay);
@@ -160,9 +163,11 @@ private:
     void destroyNow(GameObject& object);
     void notifyDestroyTree(GameObject& object);
     void applyPendingLoad();
-    std::unique_ptr<Scene> buildScene(const std::string& name);
+    GameObject* spawn(const GameObject& original, GameObject* parent, const Vec3* position,
+                      const Quat* rotation);
+    void buildScene(Scene& scene);
     void startScene(Scene& scene);
-    void unloadScene(std::unique_ptr<Scene> scene);
+    void unloadScene(Scene& scene);
 
     Clock m_clock;
     std::map<std::string, SceneBuilder, std::less<>> m_builders;
@@ -180,11 +185,14 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> m_delayedDestroys;
+    std::vector<Ref<GameObject>> m_persistentFromBuild;
     std::vector<WorldSystem*> m_systems;
     std::string m_pendingLoad;
     std::shared_ptr<AsyncOperation> m_pendingOp;
     bool m_quitRequested = false;
     bool m_inFrame = false;
+    bool m_loading = false;  ///< a scene is being unloaded, built or started
+    Scene* m_building = nullptr;  ///< the scene whose builder is running
 };
 
 /// Frame time, as the game reads it.

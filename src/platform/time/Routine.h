@@ -100,8 +100,13 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
+// The waits that own something have constructors on purpose: GCC 12 destroys the members of an
+// aggregate-initialised co_await temporary twice, which would release the operation (or the
+// condition) while the routine still holds it.
+
 /// Resume in the first frame in which the condition holds.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) {
@@ -114,6 +119,7 @@ struct WaitUntil {
 
 /// Resume in the first frame after the operation reports that it is done.
 struct WaitAsync {
+    explicit WaitAsync(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
     std::shared_ptr<AsyncOperation> op;
     bool await_ready() const noexcept { return !op || op->isDone; }
     void await_suspend(Routine::Handle h) const noexcept {
