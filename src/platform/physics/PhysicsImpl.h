@@ -1,0 +1,213 @@
+#pragma once
+// Inside of PhysicsWorld: the records that tie colliders and rigid bodies to Bullet objects.
+// Only the physics sources include this (it pulls in Bullet's headers).
+//
+// Every collider known to the world has a ColliderEntry. Static solids and all triggers get a
+// Bullet collision object of their own; a solid collider with a body is a child shape of its
+// body's compound shape. Entries and bodies are found from a component through the index the
+// component keeps, checked against the record's reference to the component, and from a Bullet
+// shape through the shape's user index. Records never hold raw component pointers.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sg {
+
+namespace phys {
+
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    bool operator==(const Pose&) const = default;
+};
+
+/// World position, rotation and lossy scale, composed in one walk up the parents.
+Pose worldPose(const GameObject& o);
+/// Pose of `o` in the rigid frame of its ancestor `body` (the body's scale applied); the scale
+/// is the world scale of `o`.
+Pose poseInBody(const GameObject& o, const GameObject& body);
+/// Bullet transform of a shape with the given local centre on an object with pose `p`.
+btTransform shapeTransform(const Pose& p, Vec3 center);
+std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g);
+
+constexpr uint32_t kNone = ~0u;
+
+// Bullet broadphase groups. Triggers take part in no simulation pair; queries do their own
+// filtering.
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
+
+struct ColliderEntry {
+    // What every sync reads comes first.
+    bool alive = false;
+    bool trigger = false;
+    uint32_t body = kNone;  ///< index into bodies; kNone for a static collider
+    Ref<GameObject> object;
+    const GameObject* parentSeen = nullptr;  ///< only compared, never dereferenced
+    /// Own Bullet object: the object's world pose. Child of a body: the pose in the body.
+    Pose pose;
+    std::unique_ptr<btCollisionObject> standalone;  ///< static solids and all triggers
+    Ref<Collider> collider;
+    uint32_t stamp = 0;  ///< last scene walk that saw it
+    ColliderGeometry geometry;
+    Vec3 center;
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+struct BodySlot {
+    bool alive = false;
+    bool dirty = false;  ///< shape or settings changed: re-add to the dynamics world
+    bool inWorld = false;
+    uint32_t colliderCount = 0;  ///< entries of this body, triggers included
+    uint32_t solidCount = 0;     ///< child shapes of the compound
+    Ref<Rigidbody> rigidbody;
+    Ref<GameObject> object;
+    Pose pose;  ///< the object's pose as last pushed to or read from Bullet
+    // Settings as applied to Bullet.
+    bool kinematic = false;
+    bool useGravity = true;
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+};
+
+inline uint64_t packSlot(SlotId s) {
+    return (static_cast<uint64_t>(s.index) << 32) | s.generation;
+}
+
+/// Two overlapping colliders, at least one a trigger; ordered by the packed collider slots.
+struct TriggerPair {
+    uint64_t keyA = 0, keyB = 0;
+    SlotId colliderA, colliderB;
+    SlotId bodyObjectA, bodyObjectB;  ///< objects of the owning bodies; null when static
+    bool operator<(const TriggerPair& o) const {
+        return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB;
+    }
+    bool sameKey(const TriggerPair& o) const { return keyA == o.keyA && keyB == o.keyB; }
+};
+
+struct TriggerEvent {
+    bool enter = false;
+    TriggerPair pair;
+};
+
+struct IgnoredPair {
+    SlotId a, b;
+};
+
+}  // namespace phys
+
+class PhysicsWorld::Impl {
+public:
+    explicit Impl(World& w);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // Sync (PhysicsSync.cpp).
+    /// `full`: also look at every collider's own fields (size, centre, trigger flag); queries
+    /// skip that and look only at poses, which is what scripts change between frames.
+    void sync(bool full);
+    void walkScene();
+    void syncBodies();
+    void syncEntries(bool full);
+    uint32_t findEntry(const Collider& c) const;
+    uint32_t findBody(const Rigidbody& rb) const;
+    uint32_t addEntry(Collider& c, Rigidbody* owner);
+    void removeEntry(uint32_t index, bool forGood);
+    void rebuildEntry(uint32_t index, Rigidbody* owner);
+    uint32_t acquireBody(Rigidbody& rb);
+    void finalizeBodies();
+    void configureBody(phys::BodySlot& s, const Rigidbody& rb);
+    void destroyBody(uint32_t index);
+    Rigidbody* ownerOf(const phys::ColliderEntry& e) const;
+    btCollisionObject* bulletObjectOf(uint32_t entry) const;
+    void applyIgnores();
+    void unlinkIgnores(btCollisionObject& o);
+    void wakeAround(const btCollisionObject& o);
+    void wakeInBox(btVector3 aabbMin, btVector3 aabbMax);
+
+    // Stepping (PhysicsStep.cpp).
+    void step();
+    void writeBack();
+    void followBodies();
+
+    // Triggers (PhysicsTriggers.cpp).
+    void detectTriggers();
+    void queueExitsFor(SlotId collider);
+    void flushEvents();
+    void dispatch(const phys::TriggerEvent& e);
+    bool isIgnored(SlotId a, SlotId b) const;
+
+    // Queries (PhysicsQueries.cpp).
+    uint32_t entryOfShape(const btCollisionShape* shape, int childIndex) const;
+    bool rayAccepts(uint32_t entry, uint32_t layerMask, bool hitTriggers) const;
+    bool blocksCharacter(uint32_t entry, uint32_t layerMask, const GameObject* self) const;
+    RaycastHit makeHit(uint32_t entry, float fraction, const btVector3& normal, Vec3 from, Vec3 dir,
+                       float length) const;
+    void prepareCharacterShape(float radius, float height);
+
+    /// Keeps trigger callbacks from running while the records are being changed.
+    struct Busy {
+        explicit Busy(Impl& i) : impl(i) { ++impl.busy; }
+        ~Busy() { --impl.busy; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        Impl& impl;
+    };
+
+    World& world;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+
+    std::vector<phys::ColliderEntry> entries;
+    std::vector<uint32_t> freeEntries;
+    std::vector<phys::BodySlot> bodies;
+    std::vector<uint32_t> freeBodies;
+    std::vector<phys::IgnoredPair> ignored;
+    bool ignoresStale = false;
+
+    std::vector<phys::TriggerPair> pairs;  ///< overlapping now, sorted
+    std::vector<phys::TriggerPair> newPairs;
+    std::vector<phys::TriggerEvent> events;
+    std::vector<uint32_t> scratch;
+    int busy = 0;
+    bool dispatching = false;
+
+    uint64_t seenVersion = ~0ull;
+    uint32_t walkStamp = 0;
+    double accumulator = 0.0;
+    PhysicsStats stats;
+
+    std::unique_ptr<btCapsuleShape> characterShape;
+    float characterRadius = -1.0f;
+    float characterHeight = -1.0f;
+    btCollisionObject characterProbe;
+};
+
+}  // namespace sg

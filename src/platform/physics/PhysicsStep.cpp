@@ -1,0 +1,64 @@
+// One fixed physics step: forces in, Bullet steps, dynamic poses out, triggers checked.
+
+#include "platform/object/GameObject.h"
+#include "platform/physics/PhysicsImpl.h"
+
+namespace sg {
+
+using namespace phys;
+
+void PhysicsWorld::Impl::step() {
+    {
+        Busy guard(*this);
+        for (BodySlot& s : bodies) {
+            if (!s.alive) continue;
+            Rigidbody* rb = s.rigidbody.get();
+            if (!rb) continue;
+            Vec3& force = PhysicsWorld::pendingForce(*rb);
+            if (force == Vec3{}) continue;
+            if (s.body && s.inWorld && !s.kinematic) {
+                s.body->applyCentralForce(toBt(force));
+                s.body->activate(true);
+            }
+            force = {};
+        }
+        // One step of exactly the fixed length; Bullet clears the forces after it.
+        dynamics->stepSimulation(PhysicsWorld::kFixedStep, 0, PhysicsWorld::kFixedStep);
+        ++stats.steps;
+        writeBack();
+        followBodies();
+        detectTriggers();
+    }
+    flushEvents();
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (BodySlot& s : bodies) {
+        if (!s.alive || !s.body || !s.inWorld || s.kinematic || !s.body->isActive()) continue;
+        GameObject* o = s.object.get();
+        Rigidbody* rb = s.rigidbody.get();
+        if (!o || !rb) continue;
+        const btTransform& t = s.body->getWorldTransform();
+        o->setPosition(fromBt(t.getOrigin()));
+        o->setRotation(fromBt(t.getRotation()));
+        s.pose = worldPose(*o);
+        PhysicsWorld::storedVelocity(*rb) = fromBt(s.body->getLinearVelocity());
+        PhysicsWorld::storedAngularVelocity(*rb) = fromBt(s.body->getAngularVelocity());
+    }
+}
+
+void PhysicsWorld::Impl::followBodies() {
+    // Triggers carried by bodies have Bullet objects of their own that follow their object.
+    for (ColliderEntry& e : entries) {
+        if (!e.alive || !e.standalone || e.body == kNone) continue;
+        const GameObject* o = e.object.get();
+        if (!o) continue;
+        Pose p = worldPose(*o);
+        if (p == e.pose) continue;
+        e.pose = p;
+        e.standalone->setWorldTransform(shapeTransform(p, e.center));
+        dynamics->updateSingleAabb(e.standalone.get());
+    }
+}
+
+}  // namespace sg
