@@ -109,6 +109,12 @@ Resolved objectStep(GameObject& o, const std::string& name) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "%g,%g,%g", p.x, p.y, p.z);
         r.builtin = buf;
+    } else if (name == "x" || name == "y" || name == "z") {
+        Vec3 p = o.position();
+        float v = name == "x" ? p.x : (name == "y" ? p.y : p.z);
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, v);
+        r.builtin.assign(buf, res.ptr);
     } else if (Component* c = o.getComponentByClass(name)) {
         return fromObject(c);
     } else if (GameObject* child = o.find(name)) {

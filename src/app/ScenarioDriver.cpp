@@ -271,6 +271,10 @@ ScenarioDriver::Status ScenarioDriver::step() {
         if (clock.time + 1e-9 < m_waitUntilTime) return m_status;
         m_waitUntilTime = -1;
     }
+    if (m_heldKey >= 0) {
+        Input::state().setKey(static_cast<Key>(m_heldKey), false);
+        m_heldKey = -1;
+    }
     if (clock.frame < m_waitUntilFrame) return m_status;
 
     while (m_status == Status::Running) {
@@ -331,6 +335,17 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
         if (k == Key::Unknown) return fail("unknown key '" + tok[1] + "'");
         Input::state().tapKey(k);
         m_waitUntilFrame = clock.frame + 1;
+        return true;
+    }
+    if (cmd == "hold") {
+        if (!need(3, "hold K SECONDS")) return false;
+        Key k = keyByName(unquote(tok[1]));
+        double secs = 0;
+        if (k == Key::Unknown) return fail("unknown key '" + tok[1] + "'");
+        if (!parseNumber(unquote(tok[2]), secs) || secs < 0) return fail("hold needs seconds");
+        Input::state().setKey(k, true);
+        m_heldKey = static_cast<int>(k);
+        m_waitUntilTime = clock.time + secs;
         return true;
     }
     if (cmd == "click" || cmd == "slide" || cmd == "type") {

@@ -67,6 +67,7 @@ private:
     double m_waitUntilTime = -1;
     unsigned long long m_waitUntilFrame = 0;
     std::shared_ptr<struct AsyncOperation> m_waitOp;
+    int m_heldKey = -1;  ///< a key `hold` keeps down until its wait is over
 };
 
 /// Splits a command line into words; "double quoted" words may hold spaces and the escapes

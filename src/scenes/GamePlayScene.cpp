@@ -8,6 +8,7 @@
 #include "platform/input/FirstPersonController.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/PanelSwitch.h"
@@ -73,6 +74,11 @@ void buildRoom(Scene& s) {
              kWall);
     decorBox(room, "DoorFrameL", {-doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f}, kTrim);
     decorBox(room, "DoorFrameR", {doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f}, kTrim);
+    // The player stays inside; the doorway stop is invisible and rays pass through it.
+    GameObject& stop = room.createChild("DoorwayStop");
+    stop.setLocalPosition({0, 1.2f, fz});
+    stop.setLayer(Layers::IgnoreRaycast);
+    stop.addComponent<BoxCollider>().size = {doorHalf * 2, 2.4f, kWallT};
     decorBox(room, "DoorMat", {0, 0.005f, kHalfD - 0.7f}, {2.0f, 0.01f, 1.1f}, Color::rgb(92, 70, 60));
     // The street outside the door.
     decorBox(room, "Street", {0, -0.06f, kHalfD + 6}, {40, 0.1f, 10}, Color::rgb(120, 124, 128));

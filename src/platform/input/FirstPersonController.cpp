@@ -73,8 +73,8 @@ void FirstPersonController::update() {
         // The capsule floats a little above the feet so that the floor never blocks a step.
         const float lift = 0.1f;
         Vec3 centre = pos + Vec3{0, height * 0.5f + lift, 0};
-        Vec3 moved = physics->moveCharacter(centre, delta, radius, height - 2 * lift,
-                                            kDefaultRaycastLayers, o);
+        // Every layer blocks, including the one rays ignore (the doorway's invisible stop).
+        Vec3 moved = physics->moveCharacter(centre, delta, radius, height - 2 * lift, ~0u, o);
         pos = moved - Vec3{0, height * 0.5f + lift, 0};
     } else {
         pos += delta;
