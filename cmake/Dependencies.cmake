@@ -25,6 +25,10 @@ endif()
 add_library(sg_imgui_backends STATIC
   ${SG_IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp
   ${SG_IMGUI_BACKENDS_DIR}/imgui_impl_opengl3.cpp)
+# Debian's ImGui 1.86 GL loader indexes one past its table in a debug check; keep the sanitizer
+# build of the game usable by not bounds-checking that third-party file.
+set_source_files_properties(${SG_IMGUI_BACKENDS_DIR}/imgui_impl_opengl3.cpp PROPERTIES
+  COMPILE_OPTIONS "-fno-sanitize=bounds")
 target_include_directories(sg_imgui_backends SYSTEM PUBLIC /usr/include/imgui /usr/include/imgui/backends)
 target_link_libraries(sg_imgui_backends PUBLIC PkgConfig::IMGUI SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
 add_library(sg::imgui_backends ALIAS sg_imgui_backends)

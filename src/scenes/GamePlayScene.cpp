@@ -154,6 +154,7 @@ GameObject& buildNameBoard(Scene& s) {
 GameObject& hintArrow(GameObject& parent, const std::string& name, Vec3 at) {
     GameObject& h = parent.createChild(name);
     h.setLocalPosition(at);
+    h.setLocalScale({0.7f, 0.7f, 0.7f});
     h.addComponent<Bob>();
     auto& shaft = shape(h, "Shaft", MeshShape::Cylinder, {0, 0.25f, 0}, {0.08f, 0.35f, 0.08f},
                         palette::kAccent);
@@ -262,6 +263,7 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     auto& cam = head.addComponent<Camera>();
     auto& walker = player.addComponent<FirstPersonController>();
     walker.head = &head;
+    walker.setLook(180, 14);  // a little down, towards the starter box
     auto& carry = head.addComponent<ProductPickUp_Cloth>();
 
     GameObject& inputObj = s.createObject("TouchInput");
@@ -270,7 +272,7 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
 
     // Tutorial hints.
     GameObject& hints = s.createObject("TutorialHints");
-    const std::array<Vec3, 6> hintAt = {{{0, 1.3f, 3.6f},
+    const std::array<Vec3, 6> hintAt = {{{0, 0.95f, 3.6f},
                                          {-4.9f, 2.7f, -1.5f},
                                          {-4.9f, 1.5f, -0.2f},
                                          {0, 2.2f, kHalfD - 0.4f},

@@ -1,0 +1,79 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context and the ImGui context, the
+// event pump that fills InputState, and the frame (3D scene, world text, screen UI).
+//
+// Each frame the app calls, in this order:
+//   pumpEvents(input) -> world.tick(dt) -> render(world) -> [saveScreenshot(path)] -> present()
+// render() runs the whole ImGui frame itself (NewFrame ... Render); nothing else may call ImGui.
+// Button presses and slider drags act inside pumpEvents (before the world ticks); text field
+// edits are handed over at the end of render().
+//
+// Desktop controls:
+//   left button      press, drag and click UI and world (PointerEvent id 0, overUi when a widget
+//                    or a visible panel is under it)
+//   right button     hold to look around (the cursor hides; lookDelta/mouseDelta are filled)
+//   Tab              toggles mouse look on and off; while on, the left button clicks at the
+//                    screen centre (overUi false). Escape or losing focus turns it off.
+//   game code        may set InputState::pointerLocked = false (or true) between frames to end
+//                    (or start) mouse look; the pump takes it up at the start of the next frame.
+// Touch: every finger is a PointerEvent with id = finger id + 1, positions in pixels.
+// lookDelta is in degrees, 0.15 per pixel: x adds to yaw (right is positive), y adds to pitch
+// (down is positive, as a rotation about +x turns +z downwards).
+
+#include <memory>
+#include <string>
+
+#include "platform/math/Math.h"
+
+struct SDL_Window;
+
+namespace sg {
+
+class InputState;
+class World;
+class SceneRenderer;
+class UiRenderer;
+struct FrameScene;
+
+class Display {
+public:
+    /// Opens the window; nullptr with the reason in `error` when there is no display, SDL's
+    /// video cannot start, or no OpenGL 3.3 core context can be made.
+    static std::unique_ptr<Display> create(int width, int height, const std::string& title,
+                                           std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// Size of the drawable area in pixels (the UI and input coordinates).
+    Vec2 size() const;
+    /// Reads this frame's events into `state` (calls state.beginFrame() first). False once the
+    /// window was closed.
+    bool pumpEvents(InputState& state);
+    /// Draws one frame of the live scenes into the back buffer.
+    void render(World& world);
+    /// Shows the drawn frame.
+    void present();
+    /// Writes the last drawn frame as a PNG (call between render and present); false with a log
+    /// line when it cannot.
+    bool saveScreenshot(const std::string& path);
+
+private:
+    enum class Look { Off, Held, Toggled };
+    Display() = default;
+    bool init(int width, int height, const std::string& title, std::string& error);
+    void setLook(Look look);
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_sdlVideo = false;
+    bool m_imgui = false, m_imguiSdl = false, m_imguiGl = false;
+    std::unique_ptr<SceneRenderer> m_scene;
+    std::unique_ptr<UiRenderer> m_ui;
+    std::unique_ptr<FrameScene> m_frame;
+    Look m_look = Look::Off;
+    bool m_typing = false;
+    bool m_presented = true;
+};
+
+}  // namespace sg

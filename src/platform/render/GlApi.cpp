@@ -1,0 +1,23 @@
+#include "platform/render/GlApi.h"
+
+#include <SDL.h>
+
+namespace sg::gl {
+
+#define SG_GL_DEFINE(type, name) type name = nullptr;
+SG_GL_FUNCTIONS(SG_GL_DEFINE)
+#undef SG_GL_DEFINE
+
+bool load(std::string& error) {
+    std::string missing;
+#define SG_GL_LOAD(type, name)                                        \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name) missing += std::string(missing.empty() ? "" : ", ") + "gl" #name;
+    SG_GL_FUNCTIONS(SG_GL_LOAD)
+#undef SG_GL_LOAD
+    if (missing.empty()) return true;
+    error = "OpenGL functions missing: " + missing;
+    return false;
+}
+
+}  // namespace sg::gl

@@ -1,0 +1,55 @@
+#pragma once
+// The primitive meshes a MeshRenderer draws, built on the CPU once. Every shape fills the unit
+// cube [-0.5, 0.5]^3 (the object's scale gives its size in metres):
+//   Box       1 x 1 x 1
+//   Cylinder  diameter 1, height 1, along y
+//   Sphere    diameter 1
+//   Capsule   diameter 1, height 1, along y; its caps are built for the object's proportions so
+//             they stay round under a (w, h, w) scale (see capsuleCapHeight)
+//   Plane     1 x 1 in XZ, facing +y (drawn from both sides)
+//   Quad      1 x 1 in XY, facing +z (drawn from both sides)
+// Triangles wind counter-clockwise around their outward normal (right-handed cross product).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Renderables.h"
+
+namespace sg {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    /// Direction the highlight outline pushes this vertex out along: the same for every vertex
+    /// at one position, so the pushed-out hull stays closed at hard edges.
+    Vec3 outline;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;
+    bool twoSided = false;  ///< flat shapes: no culling, lit from the side that faces the eye
+};
+
+namespace meshes {
+
+MeshData box();
+MeshData cylinder(int segments = 32);
+MeshData sphere(int segments = 32, int rings = 16);
+/// `capHeight`: height of each cap in the unit mesh (0..0.5; 0.5 makes an ellipsoid).
+MeshData capsule(float capHeight, int segments = 32, int capRings = 8);
+MeshData plane();
+MeshData quad();
+/// The shape for a MeshShape value; unknown values give a box. Capsules use round caps for a
+/// 1 x 2 x 1 object.
+MeshData build(MeshShape shape);
+
+/// Unit-mesh cap height that makes a capsule scaled to (width, height, width) have round caps.
+float capsuleCapHeight(float width, float height);
+/// The capsule meshes are cached by cap height in hundredths; this is the cache key.
+int capsuleKey(float capHeight);
+float capsuleCapHeightForKey(int key);
+
+}  // namespace meshes
+}  // namespace sg
