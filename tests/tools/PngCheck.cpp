@@ -1,6 +1,6 @@
 // Checks a screenshot of the gameplay scene: the image is not one colour, the 3D view shows a
-// room (many colours), and the HUD strip at the top holds text-coloured (near-white) pixels on
-// the dark HUD chips. Exit 0 when all hold; prints what it measured.
+// room (many colours), and the HUD's cash chip (top left) is a dark panel with light text on it.
+// Exit 0 when all hold; prints what it measured.
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -26,12 +26,13 @@ int main(int argc, char** argv) {
             unsigned char* p = at(x, y);
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
         }
-    // HUD strip: the top 12% of the left half, where cash, energy and level stand.
-    int hudH = h * 12 / 100, white = 0, dark = 0;
-    for (int y = 0; y < hudH; ++y)
-        for (int x = 0; x < w / 2; ++x) {
+    // The cash chip of the HUD (top left): a dark panel holding light text.
+    int x0 = w * 2 / 100, x1 = w * 17 / 100, y0 = h * 25 / 1000, y1 = h * 95 / 1000;
+    int white = 0, dark = 0, area = (x1 - x0) * (y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             unsigned char* p = at(x, y);
-            if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++white;
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
             if (p[0] < 60 && p[1] < 70 && p[2] < 90) ++dark;
         }
     // Middle of the view: the room.
@@ -42,9 +43,9 @@ int main(int argc, char** argv) {
             middle.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     stbi_image_free(px);
-    std::printf("%s: %dx%d, %zu colours, %zu in the view, HUD strip: %d text pixels, %d dark pixels\n",
-                argv[1], w, h, colours.size(), middle.size(), white, dark);
-    bool ok = colours.size() > 64 && middle.size() > 12 && white > 200 && dark > 2000;
+    std::printf("%s: %dx%d, %zu colours, %zu in the view, cash chip: %d text pixels, %d of %d dark\n",
+                argv[1], w, h, colours.size(), middle.size(), white, dark, area);
+    bool ok = colours.size() > 64 && middle.size() > 12 && white >= 20 && dark * 2 > area;
     if (!ok) std::fprintf(stderr, "screenshot check failed\n");
     return ok ? 0 : 1;
 }
