@@ -8,7 +8,9 @@ namespace {
 bool g_adsEnabled = false;
 }
 
-bool AdsManager::adsEnabled() { return g_adsEnabled; }
+bool AdsManager::adsEnabled() {
+    return g_adsEnabled;
+}
 
 void AdsManager::HideBanner2Ad() {
     if (!g_adsEnabled) return;

@@ -55,9 +55,9 @@ int runApp(const Options& opt) {
     auto t0 = SteadyClock::now();
     log::setLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
 
-    Random::global().seed(opt.seedGiven ? opt.seed
-                                        : static_cast<uint64_t>(
-                                              SteadyClock::now().time_since_epoch().count()));
+    Random::global().seed(
+        opt.seedGiven ? opt.seed
+                      : static_cast<uint64_t>(SteadyClock::now().time_since_epoch().count()));
 
     std::filesystem::path dataDir = resolveDataDir(opt.dataDir);
     auto store = SettingsStore::open(settingsFile(dataDir));
@@ -92,8 +92,9 @@ int runApp(const Options& opt) {
         return 2;
     }
     InputState& input = Input::state();
-    input.screenSize = windowed ? display->size() : Vec2{static_cast<float>(opt.width),
-                                                         static_cast<float>(opt.height)};
+    input.screenSize = windowed
+                           ? display->size()
+                           : Vec2{static_cast<float>(opt.width), static_cast<float>(opt.height)};
     world.loadScene(first);
 
     if (opt.listObjects) {

@@ -19,8 +19,9 @@ std::string FrameStats::report(bool windowed) const {
     std::snprintf(buf, sizeof buf,
                   "frame report (%s): %zu frames, mean %.3f ms, median %.3f ms, p95 %.3f ms, "
                   "p99 %.3f ms, worst %.3f ms\n",
-                  windowed ? "window" : "headless", s.size(), sum / static_cast<double>(s.size()) * 1000.0,
-                  pct(0.5), pct(0.95), pct(0.99), s.back() * 1000.0);
+                  windowed ? "window" : "headless", s.size(),
+                  sum / static_cast<double>(s.size()) * 1000.0, pct(0.5), pct(0.95), pct(0.99),
+                  s.back() * 1000.0);
     std::string out = buf;
     if (coldStartSeconds >= 0) {
         std::snprintf(buf, sizeof buf, "cold start to first drawn frame: %.1f ms\n",

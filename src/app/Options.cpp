@@ -8,7 +8,8 @@ namespace sg {
 const char* usageText() {
     return "usage: storegame [options]\n"
            "  --headless          run without a window or sound, fixed 1/60 s steps\n"
-           "  --script FILE       drive the game with a scenario script ('-' reads standard input)\n"
+           "  --script FILE       drive the game with a scenario script ('-' reads standard "
+           "input)\n"
            "  --seed N            seed of the run's random numbers\n"
            "  --data-dir DIR      where the settings and saves live (default: the user's data "
            "folder)\n"
@@ -84,7 +85,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             int w = 0, h = 0;
             if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 8192 ||
                 h > 8192) {
-                error = "--size needs WIDTHxHEIGHT (at least 320x240), got '" + std::string(v) + "'";
+                error =
+                    "--size needs WIDTHxHEIGHT (at least 320x240), got '" + std::string(v) + "'";
                 return std::nullopt;
             }
             o.width = w;

@@ -9,17 +9,17 @@ namespace sg {
 
 struct Options {
     bool headless = false;
-    std::string script;       ///< scenario file, "-" for standard input
+    std::string script;  ///< scenario file, "-" for standard input
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir;      ///< empty: the user's data folder
-    std::string scene;        ///< empty: the game's first scene
-    std::string screenshot;   ///< written after the script (window mode)
+    std::string dataDir;     ///< empty: the user's data folder
+    std::string scene;       ///< empty: the game's first scene
+    std::string screenshot;  ///< written after the script (window mode)
     bool fpsReport = false;
     bool listObjects = false;
     bool dev = false;
     bool verbose = false;
-    float seconds = -1;       ///< headless run length without a script (default 10)
+    float seconds = -1;  ///< headless run length without a script (default 10)
     int width = 1280;
     int height = 720;
     bool help = false;

@@ -143,13 +143,16 @@ Resolved componentStep(Component& c, const std::string& name) {
 std::string fieldText(void* p, const TypeDesc* t) {
     char buf[128];
     switch (t->kind) {
-        case FieldKind::Bool: return *static_cast<bool*>(p) ? "true" : "false";
-        case FieldKind::Int: return std::to_string(*static_cast<int32_t*>(p));
+        case FieldKind::Bool:
+            return *static_cast<bool*>(p) ? "true" : "false";
+        case FieldKind::Int:
+            return std::to_string(*static_cast<int32_t*>(p));
         case FieldKind::Float: {
             auto r = std::to_chars(buf, buf + sizeof buf, *static_cast<float*>(p));
             return std::string(buf, r.ptr);
         }
-        case FieldKind::String: return *static_cast<std::string*>(p);
+        case FieldKind::String:
+            return *static_cast<std::string*>(p);
         case FieldKind::Vec2: {
             auto v = *static_cast<Vec2*>(p);
             std::snprintf(buf, sizeof buf, "%g,%g", v.x, v.y);
@@ -173,18 +176,24 @@ std::string fieldText(void* p, const TypeDesc* t) {
                 return c->gameObject() ? c->gameObject()->name() : c->classInfo().name;
             return "?";
         }
-        case FieldKind::List: return std::to_string(t->size(p));
-        case FieldKind::Event: return std::to_string(static_cast<Event*>(p)->calls().size());
+        case FieldKind::List:
+            return std::to_string(t->size(p));
+        case FieldKind::Event:
+            return std::to_string(static_cast<Event*>(p)->calls().size());
     }
     return {};
 }
 
 nlohmann::json fieldJson(void* p, const TypeDesc* t) {
     switch (t->kind) {
-        case FieldKind::Bool: return *static_cast<bool*>(p);
-        case FieldKind::Int: return *static_cast<int32_t*>(p);
-        case FieldKind::Float: return *static_cast<float*>(p);
-        case FieldKind::String: return *static_cast<std::string*>(p);
+        case FieldKind::Bool:
+            return *static_cast<bool*>(p);
+        case FieldKind::Int:
+            return *static_cast<int32_t*>(p);
+        case FieldKind::Float:
+            return *static_cast<float*>(p);
+        case FieldKind::String:
+            return *static_cast<std::string*>(p);
         case FieldKind::Ref: {
             std::string s = fieldText(p, t);
             return s == "null" ? nlohmann::json(nullptr) : nlohmann::json(s);
@@ -202,7 +211,8 @@ nlohmann::json fieldJson(void* p, const TypeDesc* t) {
                             "." + c.method);
             return a;
         }
-        default: return fieldText(p, t);
+        default:
+            return fieldText(p, t);
     }
 }
 
@@ -271,12 +281,16 @@ Resolved resolveRef(World& world, std::string_view ref) {
         const Step& st = steps[s];
         where += "." + st.name;
         switch (cur.kind) {
-            case Resolved::Kind::Object: cur = objectStep(*cur.object, st.name); break;
-            case Resolved::Kind::Component: cur = componentStep(*cur.component, st.name); break;
+            case Resolved::Kind::Object:
+                cur = objectStep(*cur.object, st.name);
+                break;
+            case Resolved::Kind::Component:
+                cur = componentStep(*cur.component, st.name);
+                break;
             case Resolved::Kind::Null:
-                return fail("'" + where.substr(0, where.size() - st.name.size() - 1) +
-                            "' is null");
-            default: return fail("'" + where + "': cannot step into a value");
+                return fail("'" + where.substr(0, where.size() - st.name.size() - 1) + "' is null");
+            default:
+                return fail("'" + where + "': cannot step into a value");
         }
         if (!cur.ok()) return cur;
         for (size_t i : st.indices) {
@@ -289,13 +303,17 @@ Resolved resolveRef(World& world, std::string_view ref) {
 
 std::string valueText(const Resolved& r) {
     switch (r.kind) {
-        case Resolved::Kind::Null: return "null";
-        case Resolved::Kind::Object: return r.object->name();
+        case Resolved::Kind::Null:
+            return "null";
+        case Resolved::Kind::Object:
+            return r.object->name();
         case Resolved::Kind::Component:
             return r.component->gameObject() ? r.component->gameObject()->name()
                                              : r.component->classInfo().name;
-        case Resolved::Kind::Value: return r.type ? fieldText(r.value, r.type) : r.builtin;
-        default: return {};
+        case Resolved::Kind::Value:
+            return r.type ? fieldText(r.value, r.type) : r.builtin;
+        default:
+            return {};
     }
 }
 
@@ -324,12 +342,16 @@ nlohmann::json dumpObject(const GameObject& o, int depth) {
 
 nlohmann::json dumpJson(const Resolved& r, int depth) {
     switch (r.kind) {
-        case Resolved::Kind::Null: return nullptr;
-        case Resolved::Kind::Object: return dumpObject(*r.object, depth);
-        case Resolved::Kind::Component: return componentJson(*r.component);
+        case Resolved::Kind::Null:
+            return nullptr;
+        case Resolved::Kind::Object:
+            return dumpObject(*r.object, depth);
+        case Resolved::Kind::Component:
+            return componentJson(*r.component);
         case Resolved::Kind::Value:
             return r.type ? fieldJson(r.value, r.type) : nlohmann::json(r.builtin);
-        default: return {{"error", r.error}};
+        default:
+            return {{"error", r.error}};
     }
 }
 

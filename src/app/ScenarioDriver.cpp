@@ -95,7 +95,9 @@ std::unique_ptr<ScriptSource> ScriptSource::fromLines(std::vector<std::string> l
     return std::make_unique<LineSource>(std::move(lines));
 }
 
-std::unique_ptr<ScriptSource> ScriptSource::fromStdin() { return std::make_unique<StdinSource>(); }
+std::unique_ptr<ScriptSource> ScriptSource::fromStdin() {
+    return std::make_unique<StdinSource>();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Words
@@ -128,19 +130,25 @@ bool tokenize(const std::string& line, std::vector<std::string>& out, std::strin
                 if (c == '\\' && i < line.size()) {
                     char e = line[i++];
                     switch (e) {
-                        case 'n': w += '\n'; break;
-                        case 't': w += '\t'; break;
+                        case 'n':
+                            w += '\n';
+                            break;
+                        case 't':
+                            w += '\t';
+                            break;
                         case 'x':
                             if (i + 1 < line.size() && hexDigit(line[i]) >= 0 &&
                                 hexDigit(line[i + 1]) >= 0) {
-                                w += static_cast<char>(hexDigit(line[i]) * 16 + hexDigit(line[i + 1]));
+                                w += static_cast<char>(hexDigit(line[i]) * 16 +
+                                                       hexDigit(line[i + 1]));
                                 i += 2;
                             } else {
                                 error = "bad \\x escape";
                                 return false;
                             }
                             break;
-                        default: w += e;
+                        default:
+                            w += e;
                     }
                 } else {
                     w += c;
@@ -163,8 +171,12 @@ bool tokenize(const std::string& line, std::vector<std::string>& out, std::strin
 
 namespace {
 
-bool isQuoted(const std::string& w) { return !w.empty() && w[0] == '\x01'; }
-std::string unquote(const std::string& w) { return isQuoted(w) ? w.substr(1) : w; }
+bool isQuoted(const std::string& w) {
+    return !w.empty() && w[0] == '\x01';
+}
+std::string unquote(const std::string& w) {
+    return isQuoted(w) ? w.substr(1) : w;
+}
 
 bool parseNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -189,12 +201,18 @@ bool compare(const std::string& found, const std::string& op, const std::string&
             return false;
         }
     }
-    if (op == "==") ok = c == 0;
-    else if (op == "!=") ok = c != 0;
-    else if (op == "<") ok = c < 0;
-    else if (op == "<=") ok = c <= 0;
-    else if (op == ">") ok = c > 0;
-    else if (op == ">=") ok = c >= 0;
+    if (op == "==")
+        ok = c == 0;
+    else if (op == "!=")
+        ok = c != 0;
+    else if (op == "<")
+        ok = c < 0;
+    else if (op == "<=")
+        ok = c <= 0;
+    else if (op == ">")
+        ok = c > 0;
+    else if (op == ">=")
+        ok = c >= 0;
     else {
         error = "unknown comparison '" + op + "'";
         return false;
@@ -204,14 +222,17 @@ bool compare(const std::string& found, const std::string& op, const std::string&
 
 std::string keyText(std::string_view key) {
     switch (Settings::current().typeOf(key)) {
-        case SettingsStore::KeyType::Int: return std::to_string(Settings::GetInt(key));
+        case SettingsStore::KeyType::Int:
+            return std::to_string(Settings::GetInt(key));
         case SettingsStore::KeyType::Float: {
             char buf[64];
             auto r = std::to_chars(buf, buf + sizeof buf, Settings::GetFloat(key));
             return std::string(buf, r.ptr);
         }
-        case SettingsStore::KeyType::String: return Settings::GetString(key);
-        default: return "";
+        case SettingsStore::KeyType::String:
+            return Settings::GetString(key);
+        default:
+            return "";
     }
 }
 
@@ -233,10 +254,13 @@ bool widgetText(const Resolved& r, std::string& out) {
 
 Key keyByName(const std::string& n) {
     static const std::pair<const char*, Key> kKeys[] = {
-        {"W", Key::W},         {"A", Key::A},         {"S", Key::S},     {"D", Key::D},
-        {"E", Key::E},         {"T", Key::T},         {"P", Key::P},     {"R", Key::R},
-        {"Q", Key::Q},         {"Space", Key::Space}, {"Escape", Key::Escape},
-        {"Shift", Key::Shift}, {"Enter", Key::Enter}, {"Backspace", Key::Backspace}};
+        {"W", Key::W},           {"A", Key::A},
+        {"S", Key::S},           {"D", Key::D},
+        {"E", Key::E},           {"T", Key::T},
+        {"P", Key::P},           {"R", Key::R},
+        {"Q", Key::Q},           {"Space", Key::Space},
+        {"Escape", Key::Escape}, {"Shift", Key::Shift},
+        {"Enter", Key::Enter},   {"Backspace", Key::Backspace}};
     for (auto& [name, k] : kKeys)
         if (n == name) return k;
     return Key::Unknown;
@@ -358,7 +382,8 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
         if (cmd == "click") {
             auto* b = o->getComponent<Button>();
             if (!b) return fail("'" + o->name() + "' has no button");
-            if (!b->click()) return fail("button '" + o->name() + "' is hidden or not interactable");
+            if (!b->click())
+                return fail("button '" + o->name() + "' is hidden or not interactable");
             return true;
         }
         if (cmd == "slide") {
@@ -423,9 +448,10 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
 
 bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOnly) {
     const char* usage =
-        printOnly ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG"
-                  : "expect key NAME OP VALUE | text REF OP VALUE | active REF true|false | "
-                    "visible REF true|false | field REF OP VALUE | tagcount TAG OP N";
+        printOnly
+            ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG"
+            : "expect key NAME OP VALUE | text REF OP VALUE | active REF true|false | "
+              "visible REF true|false | field REF OP VALUE | tagcount TAG OP N";
     if (tok.size() < 3) return fail(std::string("usage: ") + usage);
     const std::string& what = tok[1];
     std::string subject = unquote(tok[2]);
@@ -451,7 +477,8 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
             if (!r.ok()) return fail(r.error);
             GameObject* o = r.asObject();
             if (!o) {
-                if (r.kind != Resolved::Kind::Null) return fail("'" + subject + "' is not an object");
+                if (r.kind != Resolved::Kind::Null)
+                    return fail("'" + subject + "' is not an object");
                 found = "false";
             } else {
                 found = (what == "active" ? o->activeSelf() : o->activeInHierarchy()) ? "true"
@@ -492,7 +519,8 @@ bool ScenarioDriver::cmdSetKey(const std::vector<std::string>& tok) {
         return true;
     }
     double d = 0;
-    if (!parseNumber(v, d)) return fail("setkey needs an integer, a float with a point or a quoted string");
+    if (!parseNumber(v, d))
+        return fail("setkey needs an integer, a float with a point or a quoted string");
     if (v.find('.') != std::string::npos) {
         Settings::SetFloat(key, static_cast<float>(d));
     } else {
@@ -519,7 +547,8 @@ bool ScenarioDriver::cmdCall(const std::vector<std::string>& tok) {
                 target = c.get();
                 break;
             }
-        if (!target) return fail("no component of '" + o->name() + "' has an operation '" + op + "'");
+        if (!target)
+            return fail("no component of '" + o->name() + "' has an operation '" + op + "'");
     }
     const MethodDesc* m = target->classInfo().method(op);
     if (!m) return fail(target->classInfo().name + " has no operation '" + op + "'");

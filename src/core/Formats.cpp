@@ -9,14 +9,16 @@ std::string formatFixed(float value, int decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed,
-                           decimals);
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
+                           std::chars_format::fixed, decimals);
     std::string s(buf, r.ptr);
     // A value that rounds to zero shows without a minus sign.
     if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
 }
 
-std::string formatInt(int32_t value) { return std::to_string(value); }
+std::string formatInt(int32_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace sg

@@ -25,7 +25,9 @@ namespace sg {
 
 Ref<GpManager_Cloth> GpManager_Cloth::instance;
 
-const char* GpManager_Cloth::rateUsLink() { return SG_RATE_US_LINK; }
+const char* GpManager_Cloth::rateUsLink() {
+    return SG_RATE_US_LINK;
+}
 
 void GpManager_Cloth::describe(ClassBuilder<GpManager_Cloth>& b) {
     using G = GpManager_Cloth;
@@ -132,7 +134,9 @@ void setActive(const Ref<GameObject>& o, bool active) {
 void setText(const Ref<Text>& t, std::string s) {
     if (Text* p = t.get()) p->text = std::move(s);
 }
-bool tutorialFinished() { return Settings::GetInt("guideplayer") != 0; }
+bool tutorialFinished() {
+    return Settings::GetInt("guideplayer") != 0;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -173,11 +177,7 @@ void GpManager_Cloth::onEnable() {
 }
 
 void GpManager_Cloth::start() {
-    if (Settings::GetInt("guideplayer") == 1) {
-        Scene* scene = World::current().activeScene();
-        selected = scene ? scene->name() : std::string{};
-        sceneFileName = selected.empty() ? std::string{} : selected + ".json";
-    }
+    if (Settings::GetInt("guideplayer") == 1) takeSceneForSaving();
     productManagers();
 }
 
@@ -222,8 +222,12 @@ void GpManager_Cloth::setStart() {
         if (WorldText* board = StoreName.get()) board->text = Settings::GetString("NameStore");
 }
 
-void GpManager_Cloth::removestorename() { saveboard_Name = false; }
-void GpManager_Cloth::GetStoreName() { saveboard_Name = true; }
+void GpManager_Cloth::removestorename() {
+    saveboard_Name = false;
+}
+void GpManager_Cloth::GetStoreName() {
+    saveboard_Name = true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Rate us, pause, home, restart, loading
@@ -310,54 +314,19 @@ void GpManager_Cloth::UpdateObjective(int32_t objectivenumber) {
     setText(Objecttxt_, objectives[static_cast<size_t>(objectivenumber)]);
 }
 
-void GpManager_Cloth::Aftertoturail() {
-    setActive(sceneSaveManager, true);
-    setActive(sceneSaveComponet, true);
+void GpManager_Cloth::takeSceneForSaving() {
     Scene* scene = World::current().activeScene();
     selected = scene ? scene->name() : std::string{};
     sceneFileName = selected.empty() ? std::string{} : selected + ".json";
-    static const char* const kTags[] = {"Shelf2", "Shelf3", "Shelf4"};
-    for (size_t i = 1; i < ShelfManagers.size(); ++i)
-        if (ShelfHandler_Cloth* shelf = ShelfManagers[i].get())
-            shelf->gameObject()->setTag(kTags[i - 1]);
+}
+
+void GpManager_Cloth::Aftertoturail() {
+    setActive(sceneSaveManager, true);
+    setActive(sceneSaveComponet, true);
+    takeSceneForSaving();
+    tagShelves();
     setActive(mainparent_tutorail, false);
     Settings::SetString("shopopen", "true");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Shelves
-
-void GpManager_Cloth::getallshelfs() {
-    if (Settings::GetInt("guideplayer") != 1) return;
-    static const char* const kTags[] = {"Shelf2", "Shelf3", "Shelf4"};
-    for (size_t i = 1; i < ShelfManagers.size(); ++i)
-        if (ShelfHandler_Cloth* shelf = ShelfManagers[i].get())
-            shelf->gameObject()->setTag(kTags[i - 1]);
-}
-
-// Stocking shelves, prices, carrying and the scene save are added with their systems; until
-// then these operations have nothing to act on.
-void GpManager_Cloth::CurrentShefl_() {}
-void GpManager_Cloth::SaveShelf_() {}
-void GpManager_Cloth::autosave() {}
-void GpManager_Cloth::UpdatePricess(int32_t itemno) { itemnos_ = itemno; }
-void GpManager_Cloth::UpdatePrice_Slider() {}
-void GpManager_Cloth::pickedddd() {}
-void GpManager_Cloth::pickbasket() {}
-void GpManager_Cloth::PickUpBox_check() {}
-void GpManager_Cloth::OPenBox() {}
-void GpManager_Cloth::CloseBox() {}
-
-void GpManager_Cloth::offoutline() {
-    for (const auto& s : ShelfManagers)
-        if (ShelfHandler_Cloth* shelf = s.get())
-            if (Outline* o = shelf->getComponent<Outline>()) o->OutlineWidth = 0;
-    setActive(PickUpButton, false);
-    setActive(placebutton, false);
-    setActive(putbackbutton, false);
-    setActive(OpenBox_, false);
-    setActive(CloseBox_, false);
-    Watchobjects = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,6 +350,9 @@ void GpManager_Cloth::CheckInCounter() {
         guiditeration = 5;
     }
 }
+
+// The scene save comes with saving the store's boxes and customers.
+void GpManager_Cloth::autosave() {}
 
 void GpManager_Cloth::LeaveCounter() {
     setActive(fpsplayer, true);

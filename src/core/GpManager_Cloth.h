@@ -93,7 +93,9 @@ private:
     float profitcal = 0.0f;
     int32_t itemnos_ = 0;
     std::string sceneFileName;
-    std::string selected;  ///< the gameplay scene, by name, as handed to the scene save
+    std::string selected;       ///< the gameplay scene, by name, as handed to the scene save
+    void tagShelves();          ///< shelves 2 to 4 take the tags that make them usable
+    void takeSceneForSaving();  ///< `selected` and `sceneFileName` for the scene save
 
 public:
     Ref<GameObject> OpenBox_;

@@ -19,9 +19,9 @@ struct LoadingStyle {
         InterstitialThenHideBanner,  ///< main menu
         HideBannerThenAppOpen,       ///< start scene
     };
-    bool showBanner = true;         ///< show the native banner when the overlay opens
+    bool showBanner = true;  ///< show the native banner when the overlay opens
     bool bannerBeforeOverlay = false;
-    float adThreshold = 0.8f;       ///< the ad comes once the bar is above this
+    float adThreshold = 0.8f;  ///< the ad comes once the bar is above this
     Ads ads = Ads::HideBannerThenInterstitial;
 
     static LoadingStyle gameplay() { return {}; }

@@ -11,7 +11,9 @@ void Bob::describe(ClassBuilder<Bob>& b) {
     b.field("amplitude", &Bob::amplitude).field("speed", &Bob::speed).field("spin", &Bob::spin);
 }
 
-void Bob::awake() { m_base = gameObject()->localPosition(); }
+void Bob::awake() {
+    m_base = gameObject()->localPosition();
+}
 
 void Bob::update() {
     m_phase += speed * Time::deltaTime();

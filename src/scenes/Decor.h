@@ -10,8 +10,8 @@ public:
     SG_COMPONENT(Bob);
     static void describe(ClassBuilder<Bob>& b);
     float amplitude = 0.12f;
-    float speed = 2.5f;      ///< radians per second
-    float spin = 90.0f;      ///< degrees per second about the vertical
+    float speed = 2.5f;  ///< radians per second
+    float spin = 90.0f;  ///< degrees per second about the vertical
 
     void awake() override;
     void update() override;

@@ -42,17 +42,17 @@ void buildRoom(Scene& s) {
     GameObject& room = s.createObject("Room");
     solidBox(room, "Floor", {0, -0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1}, kFloor);
     for (int i = -5; i <= 5; i += 2)
-        decorBox(room, "FloorStripe", {static_cast<float>(i), 0.002f, 0}, {0.9f, 0.004f, kHalfD * 2},
-                 kFloorStripe);
+        decorBox(room, "FloorStripe", {static_cast<float>(i), 0.002f, 0},
+                 {0.9f, 0.004f, kHalfD * 2}, kFloorStripe);
     decorBox(room, "Ceiling", {0, kHeight + 0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1},
              Color::rgb(246, 244, 240));
     // Side and back walls, with a coloured band at the bottom.
-    solidBox(room, "WallLeft", {-kHalfW - kWallT / 2, kHeight / 2, 0}, {kWallT, kHeight, kHalfD * 2},
-             kWall);
-    solidBox(room, "WallRight", {kHalfW + kWallT / 2, kHeight / 2, 0}, {kWallT, kHeight, kHalfD * 2},
-             kWall);
-    solidBox(room, "WallBack", {0, kHeight / 2, -kHalfD - kWallT / 2}, {kHalfW * 2, kHeight, kWallT},
-             kWall);
+    solidBox(room, "WallLeft", {-kHalfW - kWallT / 2, kHeight / 2, 0},
+             {kWallT, kHeight, kHalfD * 2}, kWall);
+    solidBox(room, "WallRight", {kHalfW + kWallT / 2, kHeight / 2, 0},
+             {kWallT, kHeight, kHalfD * 2}, kWall);
+    solidBox(room, "WallBack", {0, kHeight / 2, -kHalfD - kWallT / 2},
+             {kHalfW * 2, kHeight, kWallT}, kWall);
     decorBox(room, "BandLeft", {-kHalfW + 0.01f, 0.5f, 0}, {0.02f, 1.0f, kHalfD * 2}, kWallAccent);
     decorBox(room, "BandRight", {kHalfW - 0.01f, 0.5f, 0}, {0.02f, 1.0f, kHalfD * 2}, kWallAccent);
     decorBox(room, "BandBack", {0, 0.5f, -kHalfD + 0.01f}, {kHalfW * 2, 1.0f, 0.02f}, kWallAccent);
@@ -70,26 +70,31 @@ void buildRoom(Scene& s) {
         glass.getComponent<MeshRenderer>()->emission = 0.55f;
         decorBox(room, "WindowFrame", {cx, 1.75f, fz - 0.06f}, {0.06f, 1.7f, 0.06f}, kTrim);
     }
-    solidBox(room, "DoorLintel", {0, (doorTop + kHeight) / 2, fz}, {doorHalf * 2, kHeight - doorTop, kWallT},
-             kWall);
-    decorBox(room, "DoorFrameL", {-doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f}, kTrim);
-    decorBox(room, "DoorFrameR", {doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f}, kTrim);
+    solidBox(room, "DoorLintel", {0, (doorTop + kHeight) / 2, fz},
+             {doorHalf * 2, kHeight - doorTop, kWallT}, kWall);
+    decorBox(room, "DoorFrameL", {-doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f},
+             kTrim);
+    decorBox(room, "DoorFrameR", {doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f},
+             kTrim);
     // The player stays inside; the doorway stop is invisible and rays pass through it.
     GameObject& stop = room.createChild("DoorwayStop");
     stop.setLocalPosition({0, 1.2f, fz});
     stop.setLayer(Layers::IgnoreRaycast);
     stop.addComponent<BoxCollider>().size = {doorHalf * 2, 2.4f, kWallT};
-    decorBox(room, "DoorMat", {0, 0.005f, kHalfD - 0.7f}, {2.0f, 0.01f, 1.1f}, Color::rgb(92, 70, 60));
+    decorBox(room, "DoorMat", {0, 0.005f, kHalfD - 0.7f}, {2.0f, 0.01f, 1.1f},
+             Color::rgb(92, 70, 60));
     // The street outside the door.
     decorBox(room, "Street", {0, -0.06f, kHalfD + 6}, {40, 0.1f, 10}, Color::rgb(120, 124, 128));
-    decorBox(room, "Pavement", {0, -0.03f, kHalfD + 1.5f}, {40, 0.06f, 2.6f}, Color::rgb(176, 176, 170));
+    decorBox(room, "Pavement", {0, -0.03f, kHalfD + 1.5f}, {40, 0.06f, 2.6f},
+             Color::rgb(176, 176, 170));
     // Lamps: a row of ceiling panels and the lights that go with them.
     for (float z : {-5.0f, 0.0f, 5.0f}) {
         for (float x : {-3.0f, 3.0f}) {
             auto& lamp = decorBox(room, "Lamp", {x, kHeight - 0.02f, z}, {1.4f, 0.04f, 0.5f},
                                   Color::rgb(255, 250, 236));
             lamp.getComponent<MeshRenderer>()->emission = 1.0f;
-            pointLight(s, "LampLight", {x, kHeight - 0.4f, z}, Color::rgb(255, 244, 226), 1.0f, 9.0f);
+            pointLight(s, "LampLight", {x, kHeight - 0.4f, z}, Color::rgb(255, 244, 226), 1.0f,
+                       9.0f);
         }
     }
     GameObject& sun = s.createObject("Daylight");
@@ -159,8 +164,8 @@ GameObject& hintArrow(GameObject& parent, const std::string& name, Vec3 at) {
     auto& shaft = shape(h, "Shaft", MeshShape::Cylinder, {0, 0.25f, 0}, {0.08f, 0.35f, 0.08f},
                         palette::kAccent);
     shaft.getComponent<MeshRenderer>()->emission = 0.6f;
-    auto& head = shape(h, "Head", MeshShape::Box, {0, -0.05f, 0}, {0.22f, 0.22f, 0.22f},
-                       palette::kAccent);
+    auto& head =
+        shape(h, "Head", MeshShape::Box, {0, -0.05f, 0}, {0.22f, 0.22f, 0.22f}, palette::kAccent);
     head.setLocalRotation(Quat::euler(45, 0, 45));
     head.getComponent<MeshRenderer>()->emission = 0.6f;
     h.setActive(false);
@@ -172,11 +177,21 @@ struct PriceRow {
     float price;
 };
 // Products 0..3 are variant 0 of shirt, pant, shoes, bag; then three more variants of each.
-constexpr std::array<PriceRow, 16> kPrices = {{{4.0f, 6.0f},  {7.0f, 10.0f}, {12.0f, 17.0f},
-                                               {9.0f, 13.0f}, {5.0f, 7.5f},  {6.0f, 9.0f},
-                                               {7.5f, 11.0f}, {8.0f, 12.0f}, {9.5f, 14.0f},
-                                               {11.0f, 16.0f}, {14.0f, 20.0f}, {16.0f, 23.0f},
-                                               {19.0f, 27.0f}, {10.5f, 15.0f}, {12.5f, 18.0f},
+constexpr std::array<PriceRow, 16> kPrices = {{{4.0f, 6.0f},
+                                               {7.0f, 10.0f},
+                                               {12.0f, 17.0f},
+                                               {9.0f, 13.0f},
+                                               {5.0f, 7.5f},
+                                               {6.0f, 9.0f},
+                                               {7.5f, 11.0f},
+                                               {8.0f, 12.0f},
+                                               {9.5f, 14.0f},
+                                               {11.0f, 16.0f},
+                                               {14.0f, 20.0f},
+                                               {16.0f, 23.0f},
+                                               {19.0f, 27.0f},
+                                               {10.5f, 15.0f},
+                                               {12.5f, 18.0f},
                                                {15.0f, 21.0f}}};
 
 }  // namespace
@@ -189,9 +204,12 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     auto& gm = hubObj.addComponent<GpManager_Cloth>();
 
     // The four shelves; only the first answers during the tutorial.
-    gm.ShelfManagers[0] = &buildShelf(s, "Shelf_1", "Shelf1", "Shirt", "SHIRTS", {-5.5f, 0, -1.5f}, 90);
-    gm.ShelfManagers[1] = &buildShelf(s, "Shelf_2", "shelf", "Pant", "PANTS", {-5.5f, 0, -5.2f}, 90);
-    gm.ShelfManagers[2] = &buildShelf(s, "Shelf_3", "shelf", "Shoes", "SHOES", {5.5f, 0, -5.2f}, -90);
+    gm.ShelfManagers[0] =
+        &buildShelf(s, "Shelf_1", "Shelf1", "Shirt", "SHIRTS", {-5.5f, 0, -1.5f}, 90);
+    gm.ShelfManagers[1] =
+        &buildShelf(s, "Shelf_2", "shelf", "Pant", "PANTS", {-5.5f, 0, -5.2f}, 90);
+    gm.ShelfManagers[2] =
+        &buildShelf(s, "Shelf_3", "shelf", "Shoes", "SHOES", {5.5f, 0, -5.2f}, -90);
     gm.ShelfManagers[3] = &buildShelf(s, "Shelf_4", "shelf", "Bag", "BAGS", {5.5f, 0, -1.5f}, -90);
 
     // Cash counter on the right near the door; the cashier stands between it and the wall.
@@ -222,7 +240,8 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     GameObject& desk = s.createObject("ComputerDesk");
     desk.setLocalPosition({0, 0, -7.2f});
     solidBox(desk, "Desk", {0, 0.4f, 0}, {1.8f, 0.8f, 0.8f}, kShelfWood);
-    auto& screen = decorBox(desk, "Screen", {0, 1.15f, -0.1f}, {0.9f, 0.55f, 0.05f}, Color::rgb(30, 34, 40));
+    auto& screen =
+        decorBox(desk, "Screen", {0, 1.15f, -0.1f}, {0.9f, 0.55f, 0.05f}, Color::rgb(30, 34, 40));
     (void)screen;
     auto& glow = decorBox(desk, "ScreenGlow", {0, 1.15f, -0.07f}, {0.82f, 0.47f, 0.01f},
                           Color::rgb(90, 170, 230));
@@ -232,7 +251,8 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     auto& binBody = shape(bin, "Body", MeshShape::Cylinder, {0, 0.4f, 0}, {0.6f, 0.8f, 0.6f},
                           Color::rgb(70, 120, 80));
     addBoxCollider(binBody);
-    shape(bin, "Lid", MeshShape::Cylinder, {0, 0.83f, 0}, {0.64f, 0.06f, 0.64f}, Color::rgb(56, 96, 64));
+    shape(bin, "Lid", MeshShape::Cylinder, {0, 0.83f, 0}, {0.64f, 0.06f, 0.64f},
+          Color::rgb(56, 96, 64));
 
     // Store sign on the door (its open/closed faces come with the shop opening).
     GameObject& sign = s.createObject("ShopSign");

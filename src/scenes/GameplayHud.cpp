@@ -26,8 +26,8 @@ Text& statChip(GameObject& parent, const std::string& name, const std::string& c
 
 GameObject& actionButton(GameObject& parent, const std::string& name, const std::string& text,
                          float y, Color color) {
-    Button& b = button(parent, name, text, anchor::Right, {-110, y}, {190, 60}, color, nullptr, {},
-                       24);
+    Button& b =
+        button(parent, name, text, anchor::Right, {-110, y}, {190, 60}, color, nullptr, {}, 24);
     b.gameObject()->setActive(false);
     return *b.gameObject();
 }
@@ -72,10 +72,10 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     h.cash = &statChip(hud, "CashChip", "CASH  $", "0.00", {125, 42}, 210, kGreen);
     h.energy = &statChip(hud, "EnergyChip", "ENERGY", "3", {315, 42}, 150, kBlue);
     GameObject& lvl = panel(hud, "LevelChip", anchor::TopLeft, {520, 42}, {240, 58}, kPanel, 16);
-    label(lvl, "Caption", "LEVEL", anchor::TopLeft, {46, 16}, {70, 18}, 14, Color::rgb(180, 190, 210),
-          TextAlign::Left);
-    h.level = &label(lvl, "Value", "0", anchor::TopLeft, {46, 40}, {70, 30}, 26, kText,
-                     TextAlign::Left);
+    label(lvl, "Caption", "LEVEL", anchor::TopLeft, {46, 16}, {70, 18}, 14,
+          Color::rgb(180, 190, 210), TextAlign::Left);
+    h.level =
+        &label(lvl, "Value", "0", anchor::TopLeft, {46, 40}, {70, 30}, 26, kText, TextAlign::Left);
     GameObject& track = panel(lvl, "ProgressTrack", anchor::TopLeft, {160, 29}, {136, 16},
                               Color::rgb(60, 68, 88), 8);
     GameObject& fill = panel(track, "ProgressFill", anchor::Center, {0, 0}, {136, 16}, kAccent, 8);
@@ -131,11 +131,12 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     GameObject& panels = canvas(s, "Panels", 10);
 
     GameObject* nameOuter = nullptr;
-    GameObject& nameCard = dialog(panels, "StoreNamePanel", {560, 320}, "Name your store", nameOuter);
+    GameObject& nameCard =
+        dialog(panels, "StoreNamePanel", {560, 320}, "Name your store", nameOuter);
     label(nameCard, "Hint", "The name goes on the board over the door.", anchor::Center, {0, -50},
           {480, 30}, 20, kTextDark);
-    InputField& field = inputField(nameCard, "StoreNameField", "Store name", anchor::Center, {0, 10},
-                                   {460, 56});
+    InputField& field =
+        inputField(nameCard, "StoreNameField", "Store name", anchor::Center, {0, 10}, {460, 56});
     field.characterLimit = 32;
     field.onValueChanged.addCall(&gm, "ChangeNameRuntime");
     button(nameCard, "StoreNameConfirm", "Confirm", anchor::Center, {0, 100}, {260, 60}, kGreen,
@@ -144,7 +145,8 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     h.nameField = &field;
 
     GameObject* rateOuter = nullptr;
-    GameObject& rateCard = dialog(panels, "RateUsPanel", {540, 330}, "Enjoying the store?", rateOuter);
+    GameObject& rateCard =
+        dialog(panels, "RateUsPanel", {540, 330}, "Enjoying the store?", rateOuter);
     label(rateCard, "Text", "You reached a new level! Would you rate the game?", anchor::Center,
           {0, -40}, {460, 60}, 22, kTextDark);
     button(rateCard, "RateButton", "Rate now", anchor::Center, {-110, 70}, {200, 60}, kGreen, &gm,
@@ -163,14 +165,15 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     bonusOk.onClick.addCall(&switchFor(*bonusOk.gameObject(), *bonusOuter), "Hide");
     h.bonusPanel = bonusOuter;
 
-    GameObject& checkout = panel(panels, "CheckoutMessage", anchor::Center, {0, -200}, {420, 64},
-                                 kGreen, 20);
+    GameObject& checkout =
+        panel(panels, "CheckoutMessage", anchor::Center, {0, -200}, {420, 64}, kGreen, 20);
     label(checkout, "Text", "Checkout complete!", anchor::Center, {0, 0}, {400, 50}, 28, kText);
     checkout.setActive(false);
     h.checkoutMessage = &checkout;
 
     GameObject* priceOuter = nullptr;
-    GameObject& priceCard = dialog(panels, "SetItemPricePanel", {600, 420}, "Set the price", priceOuter);
+    GameObject& priceCard =
+        dialog(panels, "SetItemPricePanel", {600, 420}, "Set the price", priceOuter);
     GameObject& icon = panel(priceCard, "Icon", anchor::Center, {-200, -60}, {110, 110},
                              Color::rgb(230, 224, 214), 16);
     h.priceIcon = icon.getComponent<Image>();
@@ -181,8 +184,8 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     h.newPriceText = &label(priceCard, "NewPrice", "$ 0.0", anchor::Center, {80, -30}, {300, 34},
                             28, kAccentDark, TextAlign::Left);
     h.priceSlider = &slider(priceCard, "PriceSlider", anchor::Center, {0, 50}, {500, 36}, 0, 1, 0);
-    h.profitText = &label(priceCard, "Profit", "$ 0.0", anchor::Center, {0, 100}, {500, 34}, 24,
-                          kGreen);
+    h.profitText =
+        &label(priceCard, "Profit", "$ 0.0", anchor::Center, {0, 100}, {500, 34}, 24, kGreen);
     Button& priceDone = button(priceCard, "PriceDone", "Done", anchor::Center, {0, 160}, {220, 56},
                                kGreen, nullptr, {});
     priceDone.onClick.addCall(&switchFor(*priceDone.gameObject(), *priceOuter), "Hide");
@@ -193,8 +196,8 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     locks.addComponent<UIRect>();
     locks.setActive(false);
     for (int i = 0; i < 12; ++i) {
-        GameObject& lock = panel(locks, "Lock" + std::to_string(i), anchor::TopLeft, {0, 0}, {10, 10},
-                                 Color::rgb(0, 0, 0, 0.6f));
+        GameObject& lock = panel(locks, "Lock" + std::to_string(i), anchor::TopLeft, {0, 0},
+                                 {10, 10}, Color::rgb(0, 0, 0, 0.6f));
         h.productLocks.push_back(&lock);
     }
 

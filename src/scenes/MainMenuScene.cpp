@@ -16,7 +16,8 @@ void buildMainMenuScene(Scene& s, SceneTemplates&, const GameConfig&) {
     auto& window = decorBox(s, "ShopWindow", {-2.6f, 1.8f, -4.78f}, {3.0f, 1.8f, 0.05f},
                             Color::rgb(170, 214, 236));
     window.getComponent<MeshRenderer>()->emission = 0.6f;
-    auto& door = decorBox(s, "ShopDoor", {1.8f, 1.2f, -4.78f}, {1.6f, 2.4f, 0.05f}, Color::rgb(90, 64, 44));
+    auto& door =
+        decorBox(s, "ShopDoor", {1.8f, 1.2f, -4.78f}, {1.6f, 2.4f, 0.05f}, Color::rgb(90, 64, 44));
     (void)door;
     decorBox(s, "Awning", {0, 3.3f, -4.3f}, {10.4f, 0.2f, 1.4f}, Color::rgb(214, 84, 76));
     pointLight(s, "Lamp", {0, 5, 2}, Color::rgb(255, 236, 210), 1.2f, 14);
@@ -29,14 +30,15 @@ void buildMainMenuScene(Scene& s, SceneTemplates&, const GameConfig&) {
     GameObject& ui = canvas(s, "MenuCanvas", 0);
     GameObject& mainPanel = ui.createChild("MainMenuPanel");
     mainPanel.addComponent<UIRect>();
-    label(mainPanel, "Title", "Thread & Till", anchor::Top, {0, 120}, {900, 110}, 84, palette::kAccent);
-    label(mainPanel, "Subtitle", "Run your own clothing store", anchor::Top, {0, 200}, {700, 44}, 30,
-          palette::kText);
+    label(mainPanel, "Title", "Thread & Till", anchor::Top, {0, 120}, {900, 110}, 84,
+          palette::kAccent);
+    label(mainPanel, "Subtitle", "Run your own clothing store", anchor::Top, {0, 200}, {700, 44},
+          30, palette::kText);
 
     GameObject& handlerObj = s.createObject("MenuHandler");
     auto& menu = handlerObj.addComponent<MenuHandler_Cloth>();
-    button(mainPanel, "PlayButton", "PLAY", anchor::Bottom, {0, -170}, {320, 96}, palette::kGreen, &menu,
-           "PLayGame", 40);
+    button(mainPanel, "PlayButton", "PLAY", anchor::Bottom, {0, -170}, {320, 96}, palette::kGreen,
+           &menu, "PLayGame", 40);
     menu.MainMenu_Panel = &mainPanel;
     buildLoadingOverlay(s, menu.LoadingScreen, menu.loadingslider);
 }

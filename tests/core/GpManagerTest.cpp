@@ -150,8 +150,8 @@ TEST_F(GameplayScene, ThrowButtonShowsOnlyWhileCarryingOutsideTheTutorialsFirstS
         bool shown;
     };
     const Case cases[] = {
-        {0, 0, true, false}, {0, 1, true, false}, {0, 2, true, true},  {0, 5, true, true},
-        {0, 2, false, false}, {1, 0, true, true}, {1, 1, true, true},  {1, 0, false, false},
+        {0, 0, true, false},  {0, 1, true, false}, {0, 2, true, true}, {0, 5, true, true},
+        {0, 2, false, false}, {1, 0, true, true},  {1, 1, true, true}, {1, 0, false, false},
     };
     GpManager_Cloth& gm = load();
     for (const Case& c : cases) {

@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
             middle.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     stbi_image_free(px);
-    std::printf("%s: %dx%d, %zu colours, %zu in the view, cash chip: %d text pixels, %d of %d dark\n",
-                argv[1], w, h, colours.size(), middle.size(), white, dark, area);
+    std::printf(
+        "%s: %dx%d, %zu colours, %zu in the view, cash chip: %d text pixels, %d of %d dark\n",
+        argv[1], w, h, colours.size(), middle.size(), white, dark, area);
     bool ok = colours.size() > 64 && middle.size() > 12 && white >= 20 && dark * 2 > area;
     if (!ok) std::fprintf(stderr, "screenshot check failed\n");
     return ok ? 0 : 1;

@@ -14,8 +14,8 @@ public:
     SG_COMPONENT(FirstPersonController);
     static void describe(ClassBuilder<FirstPersonController>& b);
 
-    Ref<GameObject> head;     ///< the child that carries the camera
-    float walkSpeed = 3.0f;   ///< units per second
+    Ref<GameObject> head;    ///< the child that carries the camera
+    float walkSpeed = 3.0f;  ///< units per second
     float radius = 0.3f;
     float height = 1.7f;
     float minPitch = -70.0f;

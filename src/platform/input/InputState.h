@@ -13,7 +13,23 @@
 namespace sg {
 
 enum class Key : int32_t {
-    Unknown = 0, W, A, S, D, E, T, P, R, Q, Space, Escape, Shift, F12, Enter, Backspace, Count
+    Unknown = 0,
+    W,
+    A,
+    S,
+    D,
+    E,
+    T,
+    P,
+    R,
+    Q,
+    Space,
+    Escape,
+    Shift,
+    F12,
+    Enter,
+    Backspace,
+    Count
 };
 
 /// A pointer event in screen pixels (y down). Mouse is pointer id 0; touches use their own ids.
@@ -56,9 +72,9 @@ public:
     }
 
     std::vector<PointerEvent> pointerEvents;  ///< this frame, in order
-    Vec2 lookDelta;    ///< degrees to turn this frame (mouse look or the touch look area)
-    Vec2 mouseDelta;   ///< raw pointer movement in pixels, this frame ("Mouse X"/"Mouse Y" axes)
-    Vec2 moveAxis;     ///< on-screen walking stick, -1..1 on each axis (x right, y forward)
+    Vec2 lookDelta;   ///< degrees to turn this frame (mouse look or the touch look area)
+    Vec2 mouseDelta;  ///< raw pointer movement in pixels, this frame ("Mouse X"/"Mouse Y" axes)
+    Vec2 moveAxis;    ///< on-screen walking stick, -1..1 on each axis (x right, y forward)
     Vec2 screenSize{1280, 720};
     bool pointerLocked = false;  ///< mouse look is on (window mode)
 

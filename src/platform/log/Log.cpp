@@ -9,17 +9,26 @@ Sink g_sink = nullptr;
 void* g_sinkUser = nullptr;
 const char* name(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "";
     }
 }
 }  // namespace
 
-void setLevel(LogLevel l) { g_level = l; }
-LogLevel level() { return g_level; }
+void setLevel(LogLevel l) {
+    g_level = l;
+}
+LogLevel level() {
+    return g_level;
+}
 void setSink(Sink sink, void* user) {
     g_sink = sink;
     g_sinkUser = user;

@@ -18,13 +18,23 @@ void write(LogLevel level, std::string_view message);
 using Sink = void (*)(LogLevel, std::string_view, void* user);
 void setSink(Sink sink, void* user);
 
-inline void debug(std::string_view m) { write(LogLevel::Debug, m); }
-inline void info(std::string_view m) { write(LogLevel::Info, m); }
-inline void warn(std::string_view m) { write(LogLevel::Warning, m); }
-inline void error(std::string_view m) { write(LogLevel::Error, m); }
+inline void debug(std::string_view m) {
+    write(LogLevel::Debug, m);
+}
+inline void info(std::string_view m) {
+    write(LogLevel::Info, m);
+}
+inline void warn(std::string_view m) {
+    write(LogLevel::Warning, m);
+}
+inline void error(std::string_view m) {
+    write(LogLevel::Error, m);
+}
 }  // namespace log
 
 /// The game's own debug lines ("Enn", "Entered", ...): plain text at debug level.
-inline void DebugLog(std::string_view text) { log::write(LogLevel::Debug, text); }
+inline void DebugLog(std::string_view text) {
+    log::write(LogLevel::Debug, text);
+}
 
 }  // namespace sg

@@ -61,9 +61,13 @@ bool parseBoolArg(MethodArgs a) {
     return a[0] == "true" || a[0] == "1" || a[0] == "True";
 }
 
-std::string stringArg(MethodArgs a) { return a.empty() ? std::string{} : a[0]; }
+std::string stringArg(MethodArgs a) {
+    return a.empty() ? std::string{} : a[0];
+}
 
-void startRoutineOn(Component& c, Routine r) { c.startRoutine(std::move(r)); }
+void startRoutineOn(Component& c, Routine r) {
+    c.startRoutine(std::move(r));
+}
 
 }  // namespace detail
 }  // namespace sg

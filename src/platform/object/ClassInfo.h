@@ -26,10 +26,10 @@ enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Ref, List, E
 /// How to reach the values of one C++ type; lists describe their element type too.
 struct TypeDesc {
     FieldKind kind;
-    const TypeDesc* element = nullptr;          ///< for lists
-    size_t (*size)(const void*) = nullptr;      ///< for lists
-    void* (*at)(void*, size_t) = nullptr;       ///< for lists
-    bool (*resize)(void*, size_t) = nullptr;    ///< for lists: false for fixed-size arrays
+    const TypeDesc* element = nullptr;        ///< for lists
+    size_t (*size)(const void*) = nullptr;    ///< for lists
+    void* (*at)(void*, size_t) = nullptr;     ///< for lists
+    bool (*resize)(void*, size_t) = nullptr;  ///< for lists: false for fixed-size arrays
 };
 
 /// One persistent call of an event: an operation of a component, called by name.
@@ -133,27 +133,24 @@ struct TypeOf<Ref<T>> {
 template <class E>
 struct TypeOf<std::vector<E>> {
     static const TypeDesc* get() {
-        static TypeDesc d{FieldKind::List, TypeOf<E>::get(),
-                          [](const void* p) { return static_cast<const std::vector<E>*>(p)->size(); },
-                          [](void* p, size_t i) -> void* {
-                              return &(*static_cast<std::vector<E>*>(p))[i];
-                          },
-                          [](void* p, size_t n) {
-                              static_cast<std::vector<E>*>(p)->resize(n);
-                              return true;
-                          }};
+        static TypeDesc d{
+            FieldKind::List, TypeOf<E>::get(),
+            [](const void* p) { return static_cast<const std::vector<E>*>(p)->size(); },
+            [](void* p, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(p))[i]; },
+            [](void* p, size_t n) {
+                static_cast<std::vector<E>*>(p)->resize(n);
+                return true;
+            }};
         return &d;
     }
 };
 template <class E, size_t N>
 struct TypeOf<std::array<E, N>> {
     static const TypeDesc* get() {
-        static TypeDesc d{FieldKind::List, TypeOf<E>::get(),
-                          [](const void*) { return N; },
-                          [](void* p, size_t i) -> void* {
-                              return &(*static_cast<std::array<E, N>*>(p))[i];
-                          },
-                          [](void*, size_t n) { return n == N; }};
+        static TypeDesc d{
+            FieldKind::List, TypeOf<E>::get(), [](const void*) { return N; },
+            [](void* p, size_t i) -> void* { return &(*static_cast<std::array<E, N>*>(p))[i]; },
+            [](void*, size_t n) { return n == N; }};
         return &d;
     }
 };
@@ -207,9 +204,9 @@ public:
 
     template <class M>
     ClassBuilder& field(const char* name, M T::*member, bool saved = false) {
-        m_info.fields.push_back(
-            {name, TypeOf<M>::get(), saved,
-             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        m_info.fields.push_back({name, TypeOf<M>::get(), saved, [member](Component& c) -> void* {
+                                     return &(static_cast<T&>(c).*member);
+                                 }});
         return *this;
     }
     /// A field the scene save keeps.

@@ -28,7 +28,8 @@ static World* worldOf(const Component& c) {
 void Component::invoke(std::string_view method, float delay) {
     const MethodDesc* m = classInfo().method(method);
     if (!m) {
-        log::warn("invoke: " + classInfo().name + " has no operation '" + std::string(method) + "'");
+        log::warn("invoke: " + classInfo().name + " has no operation '" + std::string(method) +
+                  "'");
         return;
     }
     if (World* w = worldOf(*this)) {

@@ -77,7 +77,7 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_running = false;  ///< onEnable called and onDisable not yet
+    bool m_running = false;        ///< onEnable called and onDisable not yet
     bool m_destroyQueued = false;  ///< World::destroy was called on it
     uint32_t m_runEpoch = 0;
     int32_t m_updateIndex = -1;

@@ -68,7 +68,9 @@ public:
     void setParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
     size_t childCount() const { return m_children.size(); }
-    GameObject* child(size_t i) const { return i < m_children.size() ? m_children[i].get() : nullptr; }
+    GameObject* child(size_t i) const {
+        return i < m_children.size() ? m_children[i].get() : nullptr;
+    }
     /// A descendant by name path ("Panel/OK").
     GameObject* find(std::string_view path) const;
     bool isChildOf(const GameObject* ancestor) const;
@@ -119,8 +121,8 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  ///< true only inside a live scene
-    bool m_destroyQueued = false;   ///< World::destroy was called; torn down at the flush
-    bool m_destroyPending = false;  ///< being torn down (onDisable/onDestroy under way)
+    bool m_destroyQueued = false;      ///< World::destroy was called; torn down at the flush
+    bool m_destroyPending = false;     ///< being torn down (onDisable/onDestroy under way)
     Scene* m_scene = nullptr;
     GameObject* m_parent = nullptr;
     Vec3 m_localPosition;

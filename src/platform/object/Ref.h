@@ -6,8 +6,8 @@
 // destroyed its slot's generation moves on, so every old reference reads as null instead of
 // pointing at freed memory. Game code keeps only these references across frames.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace sg {
@@ -73,8 +73,7 @@ public:
     constexpr Ref(std::nullptr_t) {}
     Ref(T* target);  // defined in Object.h, where Object is complete
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : RefBase(other.id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other.id()) {}
 
     /// The target, or nullptr once it is destroyed (or never was).
     T* get() const { return static_cast<T*>(object()); }

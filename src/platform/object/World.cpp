@@ -18,7 +18,9 @@ constexpr double kTimeEpsilon = 1e-6;
 Scene::Scene(World& world, std::string name, bool live)
     : m_world(world), m_name(std::move(name)), m_live(live) {}
 
-Scene::~Scene() { m_roots.clear(); }
+Scene::~Scene() {
+    m_roots.clear();
+}
 
 GameObject& Scene::createObject(std::string name) {
     auto obj = std::make_unique<GameObject>(std::move(name));
@@ -70,8 +72,12 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World& World::current() { return *g_current; }
-World* World::currentOrNull() { return g_current; }
+World& World::current() {
+    return *g_current;
+}
+World* World::currentOrNull() {
+    return g_current;
+}
 
 void World::removeSystem(WorldSystem* system) {
     m_systems.erase(std::remove(m_systems.begin(), m_systems.end(), system), m_systems.end());
@@ -84,7 +90,9 @@ void World::registerScene(std::string name, SceneBuilder builder) {
     m_builders[std::move(name)] = std::move(builder);
 }
 
-bool World::hasScene(std::string_view name) const { return m_builders.find(name) != m_builders.end(); }
+bool World::hasScene(std::string_view name) const {
+    return m_builders.find(name) != m_builders.end();
+}
 
 std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -228,7 +236,8 @@ void remapValue(void* p, const TypeDesc* t, const RemapTable& map) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -455,7 +464,8 @@ void World::flushDestroyed() {
                 m_behaviourHoles = true;
             }
             auto& comps = c->m_owner->m_components;
-            auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
+            auto it =
+                std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
             if (it != comps.end()) comps.erase(it);
         }
         m_componentDestroyQueue.clear();
@@ -572,10 +582,18 @@ void World::runRoutines() {
         bool ready = false;
         switch (p.wait) {
             case Routine::Wait::None:
-            case Routine::Wait::Frame: ready = true; break;
-            case Routine::Wait::Seconds: ready = m_clock.time + kTimeEpsilon >= p.wakeTime; break;
-            case Routine::Wait::Until: ready = !p.until || p.until(); break;
-            case Routine::Wait::Async: ready = !p.op || p.op->isDone; break;
+            case Routine::Wait::Frame:
+                ready = true;
+                break;
+            case Routine::Wait::Seconds:
+                ready = m_clock.time + kTimeEpsilon >= p.wakeTime;
+                break;
+            case Routine::Wait::Until:
+                ready = !p.until || p.until();
+                break;
+            case Routine::Wait::Async:
+                ready = !p.op || p.op->isDone;
+                break;
         }
         if (!ready) continue;
         p.wait = Routine::Wait::None;

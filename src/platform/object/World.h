@@ -191,7 +191,7 @@ private:
     std::shared_ptr<AsyncOperation> m_pendingOp;
     bool m_quitRequested = false;
     bool m_inFrame = false;
-    bool m_loading = false;  ///< a scene is being unloaded, built or started
+    bool m_loading = false;       ///< a scene is being unloaded, built or started
     Scene* m_building = nullptr;  ///< the scene whose builder is running
 };
 

@@ -412,9 +412,12 @@ SettingsStore::KeyType SettingsStore::typeOf(std::string_view key) const {
     auto it = m_values.find(key);
     if (it == m_values.end()) return KeyType::None;
     switch (it->second.value.index()) {
-        case 0: return KeyType::Int;
-        case 1: return KeyType::Float;
-        default: return KeyType::String;
+        case 0:
+            return KeyType::Int;
+        case 1:
+            return KeyType::Float;
+        default:
+            return KeyType::String;
     }
 }
 

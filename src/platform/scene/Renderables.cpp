@@ -20,7 +20,9 @@ void Outline::describe(ClassBuilder<Outline>& b) {
 }
 
 void WorldText::describe(ClassBuilder<WorldText>& b) {
-    b.field("text", &WorldText::text).field("color", &WorldText::color).field("height", &WorldText::height);
+    b.field("text", &WorldText::text)
+        .field("color", &WorldText::color)
+        .field("height", &WorldText::height);
 }
 
 }  // namespace sg

@@ -8,7 +8,14 @@
 
 namespace sg {
 
-enum class MeshShape : int32_t { Box = 0, Cylinder = 1, Sphere = 2, Capsule = 3, Plane = 4, Quad = 5 };
+enum class MeshShape : int32_t {
+    Box = 0,
+    Cylinder = 1,
+    Sphere = 2,
+    Capsule = 3,
+    Plane = 4,
+    Quad = 5
+};
 
 /// A lit, coloured primitive of unit size (scaled by the object's transform).
 class MeshRenderer : public Behaviour<MeshRenderer> {

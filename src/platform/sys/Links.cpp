@@ -79,9 +79,13 @@ void Links::setLauncherForTests(std::string path) {
     launcherOverride() = std::move(path);
 }
 
-void Links::setEnabled(bool enabled) { g_enabled = enabled; }
+void Links::setEnabled(bool enabled) {
+    g_enabled = enabled;
+}
 
-const std::string& Links::lastLink() { return lastAccepted(); }
+const std::string& Links::lastLink() {
+    return lastAccepted();
+}
 
 bool Links::open(std::string_view url) {
     if (!isAcceptable(url)) {

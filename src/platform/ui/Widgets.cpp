@@ -6,7 +6,9 @@
 
 namespace sg {
 
-void Canvas::describe(ClassBuilder<Canvas>& b) { b.field("sortOrder", &Canvas::sortOrder); }
+void Canvas::describe(ClassBuilder<Canvas>& b) {
+    b.field("sortOrder", &Canvas::sortOrder);
+}
 
 void UIRect::describe(ClassBuilder<UIRect>& b) {
     b.field("anchorMin", &UIRect::anchorMin)
@@ -78,7 +80,9 @@ void Slider::setRange(float min, float max) {
     m_value = clampValue(m_value);
 }
 
-void Slider::setValue(float v) { m_value = clampValue(v); }
+void Slider::setValue(float v) {
+    m_value = clampValue(v);
+}
 
 bool Slider::playerSetValue(float v) {
     if (!interactable || !isActiveAndEnabled()) return false;
