@@ -83,8 +83,10 @@ private:
     int32_t m_updateIndex = -1;
 };
 
-template <class T>
-class Behaviour : public Component {
+/// Supplies the class description and copying of a component class T. `Base` is the engine
+/// class T extends (Component, or a family such as Collider).
+template <class T, class Base = Component>
+class Behaviour : public Base {
 public:
     static const ClassInfo& staticClass() {
         static const ClassInfo info = [] {

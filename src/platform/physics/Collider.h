@@ -63,26 +63,9 @@ private:
     uint32_t m_physicsEntry = kNoEntry;
 };
 
-/// Supplies the class description and copying for a collider type, as Behaviour<T> does for
-/// other components (Behaviour<T> derives from Component, not from Collider).
+/// A collider type: its class description and copying, as for other components.
 template <class T>
-class ColliderBehaviour : public Collider {
-public:
-    static const ClassInfo& staticClass() {
-        static const ClassInfo info = [] {
-            ClassInfo i;
-            i.name = std::string(T::kClassName);
-            ClassBuilder<T> b(i);
-            T::describe(b);
-            return i;
-        }();
-        return info;
-    }
-    const ClassInfo& classInfo() const override { return staticClass(); }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
-};
+using ColliderBehaviour = Behaviour<T, Collider>;
 
 class BoxCollider : public ColliderBehaviour<BoxCollider> {
 public:
