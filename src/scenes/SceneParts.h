@@ -1,7 +1,10 @@
 #pragma once
 // Pieces the scene builders share: the templates every scene copies from, and the gameplay HUD.
 
+#include <string>
 #include <vector>
+
+#include "platform/math/Math.h"
 
 #include "platform/object/Ref.h"
 #include "scenes/Scenes.h"
@@ -43,6 +46,12 @@ struct HudRefs {
 HudRefs buildGameplayHud(Scene& scene, GpManager_Cloth& hub);
 /// The loading overlay: a full-screen panel with a bar (range 0..1, starting at 0).
 void buildLoadingOverlay(Scene& scene, Ref<GameObject>& screen, Ref<Slider>& bar);
+
+class ShelfHandler_Cloth;
+/// A shelf unit facing the room centre at `at` turned by `yaw`; its object carries the shelf.
+ShelfHandler_Cloth& buildShelf(Scene& s, const std::string& name, const std::string& tag,
+                               const std::string& kind, const std::string& sign, Vec3 at,
+                               float yaw);
 
 void buildGamePlayScene(Scene& scene, SceneTemplates& templates, const GameConfig& config);
 void buildMainMenuScene(Scene& scene, SceneTemplates& templates, const GameConfig& config);
