@@ -1,0 +1,35 @@
+#pragma once
+// A box of stock: items of one kind and variant in fixed slots, opened and closed by the player.
+
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+
+namespace sg {
+
+class GameObject;
+class ProductPriceHandler_Cloth;
+
+class ProductBoxManager_Cloth : public Behaviour<ProductBoxManager_Cloth> {
+public:
+    SG_COMPONENT(ProductBoxManager_Cloth);
+    static void describe(ClassBuilder<ProductBoxManager_Cloth>& b);
+
+    std::vector<Ref<GameObject>> Vege_prefebs;   ///< item templates by variant
+    std::vector<Ref<GameObject>> positions_box;  ///< item slots in the box
+    std::vector<Ref<GameObject>> Vege_;
+    std::string vege_nam;         ///< the product kind
+    int32_t totalvege_left = -1;  ///< index of the last item; -1: empty
+    int32_t ProductNumber = 0;    ///< the variant
+    std::vector<Ref<GameObject>> StoreItems;
+    std::vector<Ref<ProductPriceHandler_Cloth>> itemvalues;
+    std::string savestring_name;
+    bool boxopen = false;
+
+    void wait();
+    void Inti();
+    void MinusObjects();
+};
+
+}  // namespace sg
