@@ -9,15 +9,19 @@
 #include "app/RefPath.h"
 #include "app/ScenarioDriver.h"
 #include "core/Formats.h"
+#include "platform/audio/SilentSink.h"
 #include "platform/input/InputState.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/persist/DataDir.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/AudioMixer.h"
 #include "platform/render/Display.h"
 #include "platform/sys/Links.h"
 #include "platform/sys/Random.h"
+#include "scenes/AudioSetup.h"
+#include "scenes/CommonClips.h"
 #include "scenes/Scenes.h"
 
 namespace sg {
@@ -78,6 +82,20 @@ int runApp(const Options& opt) {
     }
     const bool windowed = display != nullptr;
 
+    // Sound: the mixer with a window; the silent sink headless or when no device opens. The
+    // sink outlives the world, whose sources stop on it as they go.
+    std::unique_ptr<AudioSink> sink;
+    if (windowed) {
+        std::string error;
+        sink = AudioMixer::open(std::string(SG_ASSET_DIR) + "/audio", error);
+        if (!sink) log::info("playing without sound: " + error);
+    }
+    if (!sink) sink = std::make_unique<SilentSink>();
+    AudioSink::install(sink.get());
+    struct SinkUninstall {
+        ~SinkUninstall() { AudioSink::install(nullptr); }
+    } sinkUninstall;
+
     World world;
     PhysicsWorld physics(world);
     world.addSystem(&physics);
@@ -95,7 +113,9 @@ int runApp(const Options& opt) {
     input.screenSize = windowed
                            ? display->size()
                            : Vec2{static_cast<float>(opt.width), static_cast<float>(opt.height)};
+    registerCommonClips();
     world.loadScene(first);
+    createAudioManager(world);
 
     if (opt.listObjects) {
         listObjects(world);

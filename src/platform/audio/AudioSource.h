@@ -40,11 +40,21 @@ public:
     bool isPlaying() const;
     /// How many times Play was called (tests and scenarios check sounds by it).
     int32_t playCount() const { return m_playCount; }
+    /// The channel this source plays on in the sink; every source (copies too) has its own.
+    uint32_t sourceId() const { return m_id.value; }
 
     void onEnable() override;
     void onDisable() override;
 
 private:
+    /// A fresh id for each new source, copies included.
+    struct Id {
+        uint32_t value;
+        Id();
+        Id(const Id&) : Id() {}
+        Id& operator=(const Id&) = delete;
+    };
+    Id m_id;
     int32_t m_playCount = 0;
 };
 
