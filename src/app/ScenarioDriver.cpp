@@ -13,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderables.h"
 #include "platform/ui/Widgets.h"
@@ -250,6 +251,14 @@ bool widgetText(const Resolved& r, std::string& out) {
     if (auto* t = o->getComponent<InputField>()) return out = t->text(), true;
     if (auto* t = o->getComponentInChildren<Text>()) return out = t->text, true;
     return false;
+}
+
+/// Where a script looks or taps at an object: the centre of its box collider when it has one
+/// (a shelf's origin is on the floor), else its position.
+Vec3 aimPoint(const GameObject& o) {
+    if (auto* box = o.getComponent<BoxCollider>())
+        return o.localToWorld().transformPoint(box->center);
+    return o.position();
 }
 
 Key keyByName(const std::string& n) {
@@ -574,7 +583,7 @@ bool ScenarioDriver::cmdTap(const std::vector<std::string>& tok) {
         if (!o) return fail("'" + tok[1] + "' is null");
         Camera* cam = Camera::current();
         if (!cam) return fail("no camera to tap through");
-        Vec3 s = cam->worldToScreenPoint(o->position(), in.screenSize);
+        Vec3 s = cam->worldToScreenPoint(aimPoint(*o), in.screenSize);
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > in.screenSize.x || s.y > in.screenSize.y)
             return fail("'" + o->name() + "' is not on screen");
         point = {s.x, s.y};
@@ -594,7 +603,7 @@ bool ScenarioDriver::cmdLook(const std::vector<std::string>& tok, bool walk) {
     if (!cam) return fail("no active camera");
     GameObject* camObj = cam->gameObject();
     FirstPersonController* walker = camObj->getComponentInParent<FirstPersonController>();
-    Vec3 aim = target->position();
+    Vec3 aim = aimPoint(*target);
     if (walk) {
         if (!walker) return fail("the current camera belongs to no walking player");
         GameObject* body = walker->gameObject();

@@ -1,8 +1,13 @@
 // The hub's operations for carrying boxes: pick-up, the box buttons and highlights.
 
 #include "core/GpManager_Cloth.h"
+#include "frontend/AudioManager.h"
+#include "input/ProductPickUp_Cloth.h"
+#include "platform/anim/Animator.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/SettingsStore.h"
 #include "platform/scene/Renderables.h"
+#include "store/ProductBoxManager_Cloth.h"
 #include "store/ShelfHandler_Cloth.h"
 
 namespace sg {
@@ -11,14 +16,67 @@ namespace {
 void setActive(const Ref<GameObject>& o, bool active) {
     if (GameObject* g = o.get()) g->setActive(active);
 }
+ProductBoxManager_Cloth* boxOf(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g ? g->getComponent<ProductBoxManager_Cloth>() : nullptr;
+}
+Animator* animatorOf(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g ? g->getComponent<Animator>() : nullptr;
+}
 }  // namespace
 
-// Carrying arrives with the boxes; until then there is nothing to pick up or open.
-void GpManager_Cloth::pickedddd() {}
-void GpManager_Cloth::pickbasket() {}
-void GpManager_Cloth::PickUpBox_check() {}
-void GpManager_Cloth::OPenBox() {}
-void GpManager_Cloth::CloseBox() {}
+void GpManager_Cloth::pickedddd() {
+    // The box in view may have gone (thrown away, or never seen): then nothing is picked up.
+    GameObject* box = currentobject_picked.get();
+    if (!box) return;
+    if (ProductPickUp_Cloth* carry = pickedscript.get()) carry->PickUpObject(box);
+    CurrenPickBox = box;
+    pickupbox = true;
+    if (Settings::GetInt("guideplayer") == 0) {
+        if (Tutorialobj.size() > 1) {
+            setActive(Tutorialobj[0], false);
+            setActive(Tutorialobj[1], true);
+        }
+        UpdateObjective(1);
+        guiditeration = 1;
+    }
+    PickUpBox_check();
+}
+
+void GpManager_Cloth::pickbasket() {
+    GameObject* shelf = currentshelf.get();
+    if (ShelfHandler_Cloth* handler = shelf ? shelf->getComponent<ShelfHandler_Cloth>() : nullptr)
+        handler->Backtobox();
+}
+
+void GpManager_Cloth::PickUpBox_check() {
+    ProductBoxManager_Cloth* box = boxOf(CurrenPickBox);
+    if (!box) return;
+    setActive(CloseBox_, box->boxopen);
+    setActive(OpenBox_, !box->boxopen);
+}
+
+void GpManager_Cloth::OPenBox() {
+    ProductBoxManager_Cloth* box = boxOf(CurrenPickBox);
+    if (!box) return;
+    if (Animator* a = animatorOf(CurrenPickBox)) a->Play("box OpenAnim", 0);
+    box->boxopen = true;
+    // During the tutorial an opened box stays open.
+    if (Settings::GetInt("guideplayer") == 1) setActive(CloseBox_, true);
+    setActive(OpenBox_, false);
+    AudioManager::play(&AudioManager::errormsg);
+}
+
+void GpManager_Cloth::CloseBox() {
+    ProductBoxManager_Cloth* box = boxOf(CurrenPickBox);
+    if (!box) return;
+    if (Animator* a = animatorOf(CurrenPickBox)) a->Play("box OpenAnim close", 0);
+    box->boxopen = false;
+    setActive(CloseBox_, false);
+    setActive(OpenBox_, true);
+    AudioManager::play(&AudioManager::errormsg);
+}
 
 void GpManager_Cloth::offoutline() {
     for (const auto& s : ShelfManagers)

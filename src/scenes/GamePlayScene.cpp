@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "checkout/CashCounterHandler_Cloth.h"
 #include "core/GpManager_Cloth.h"
+#include "core/ShopOpen_Close.h"
 #include "input/InputManager.h"
 #include "input/ProductPickUp_Cloth.h"
+#include "ordering/ComputerShop_Cloth.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/FirstPersonController.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider.h"
@@ -12,9 +16,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/PanelSwitch.h"
+#include "scenes/CommonClips.h"
 #include "scenes/Decor.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
+#include "store/ProductCatalog.h"
 #include "store/ProductPriceHandler_Cloth.h"
 #include "store/ShelfHandler_Cloth.h"
 
@@ -32,7 +38,8 @@ constexpr Color kShelfBack = Color::rgb(232, 222, 204);
 constexpr Color kGlass = Color::rgb(170, 214, 236, 1.0f);
 constexpr Color kCounter = Color::rgb(70, 92, 120);
 constexpr Color kCounterTop = Color::rgb(226, 214, 190);
-constexpr Color kBox = Color::rgb(196, 150, 96);
+/// Where the carried box rides, in the camera's frame: right of and below the aim.
+constexpr Vec3 kHoldPoint{0.6f, -0.66f, 1.35f};
 
 // Room interior: x -6..6, z -8..8, floor at 0, ceiling at 3.4. The door is in the front wall
 // (z = 8), the cash counter on the right near the front, shelves along the back half.
@@ -140,28 +147,6 @@ GameObject& hintArrow(GameObject& parent, const std::string& name, Vec3 at) {
     return h;
 }
 
-struct PriceRow {
-    float cost;
-    float price;
-};
-// Products 0..3 are variant 0 of shirt, pant, shoes, bag; then three more variants of each.
-constexpr std::array<PriceRow, 16> kPrices = {{{4.0f, 6.0f},
-                                               {7.0f, 10.0f},
-                                               {12.0f, 17.0f},
-                                               {9.0f, 13.0f},
-                                               {5.0f, 7.5f},
-                                               {6.0f, 9.0f},
-                                               {7.5f, 11.0f},
-                                               {8.0f, 12.0f},
-                                               {9.5f, 14.0f},
-                                               {11.0f, 16.0f},
-                                               {14.0f, 20.0f},
-                                               {16.0f, 23.0f},
-                                               {19.0f, 27.0f},
-                                               {10.5f, 15.0f},
-                                               {12.5f, 18.0f},
-                                               {15.0f, 21.0f}}};
-
 }  // namespace
 
 void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) {
@@ -204,28 +189,47 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     counterCam.fieldOfView = 55;
     counterPlayer.setActive(false);
 
-    // The computer desk at the back and the dustbin by the counter.
+    counter.setTag("cashtabel");
+    counter.addComponent<CashCounterHandler_Cloth>();
+
+    // The computer desk at the back: one collider over desk and screen, so a look or a tap
+    // anywhere on it finds the computer.
     GameObject& desk = s.createObject("ComputerDesk");
+    desk.setTag("laptop");
     desk.setLocalPosition({0, 0, -7.2f});
-    solidBox(desk, "Desk", {0, 0.4f, 0}, {1.8f, 0.8f, 0.8f}, kShelfWood);
-    auto& screen =
-        decorBox(desk, "Screen", {0, 1.15f, -0.1f}, {0.9f, 0.55f, 0.05f}, Color::rgb(30, 34, 40));
-    (void)screen;
+    auto& deskCol = desk.addComponent<BoxCollider>();
+    deskCol.center = {0, 0.71f, 0};
+    deskCol.size = {1.8f, 1.42f, 0.8f};
+    desk.addComponent<Outline>();
+    desk.addComponent<ComputerShop_Cloth>();
+    decorBox(desk, "Desk", {0, 0.4f, 0}, {1.8f, 0.8f, 0.8f}, kShelfWood);
+    decorBox(desk, "Screen", {0, 1.15f, -0.1f}, {0.9f, 0.55f, 0.05f}, Color::rgb(30, 34, 40));
     auto& glow = decorBox(desk, "ScreenGlow", {0, 1.15f, -0.07f}, {0.82f, 0.47f, 0.01f},
                           Color::rgb(90, 170, 230));
     glow.getComponent<MeshRenderer>()->emission = 0.9f;
+
+    // The dustbin by the counter; its lid opens while the player carries a box and looks at it.
     GameObject& bin = s.createObject("Dustbin");
+    bin.setTag("distbin");
     bin.setLocalPosition({2.9f, 0, 6.9f});
-    auto& binBody = shape(bin, "Body", MeshShape::Cylinder, {0, 0.4f, 0}, {0.6f, 0.8f, 0.6f},
-                          Color::rgb(70, 120, 80));
-    addBoxCollider(binBody);
+    auto& binCol = bin.addComponent<BoxCollider>();
+    binCol.center = {0, 0.43f, 0};
+    binCol.size = {0.62f, 0.86f, 0.62f};
+    bin.addComponent<Outline>();
+    bin.addComponent<Animator>().controller = kDustbinController;
+    shape(bin, "Body", MeshShape::Cylinder, {0, 0.4f, 0}, {0.6f, 0.8f, 0.6f},
+          Color::rgb(70, 120, 80));
     shape(bin, "Lid", MeshShape::Cylinder, {0, 0.83f, 0}, {0.64f, 0.06f, 0.64f},
           Color::rgb(56, 96, 64));
 
-    // Store sign on the door (its open/closed faces come with the shop opening).
+    // The open/closed sign on the door.
     GameObject& sign = s.createObject("ShopSign");
+    sign.setTag("shopopen");
     sign.setLocalPosition({0.0f, 1.6f, kHalfD - 0.05f});
     sign.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));
+    sign.addComponent<BoxCollider>().size = {0.7f, 0.32f, 0.05f};
+    sign.addComponent<Outline>();
+    sign.addComponent<ShopOpen_Close>();
     decorBox(sign, "Plate", {0, 0, 0}, {0.7f, 0.32f, 0.03f}, palette::kRed);
     GameObject& signText = sign.createChild("Text");
     signText.setLocalPosition({0, 0, 0.03f});
@@ -252,7 +256,22 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     auto& walker = player.addComponent<FirstPersonController>();
     walker.head = &head;
     walker.setLook(180, 14);  // a little down, towards the starter box
+    // The carried box rides at the lower right of the view, clear of the aim ray.
+    GameObject& holdPos = head.createChild("HoldPos");
+    holdPos.setLocalPosition(kHoldPoint);
+    GameObject& setPos = head.createChild("SetPos");
+    setPos.setLocalPosition(kHoldPoint);
+    setPos.setLocalRotation(Quat::axisAngle(Vec3::up(), -12));
+    // The hands' animator moves the head's "Hands" child when a box is taken.
+    GameObject& hands = head.createChild("Hands");
+    hands.setLocalPosition(kHoldPoint);
+    auto& handsAnim = head.addComponent<Animator>();
+    handsAnim.controller = kHandsController;
     auto& carry = head.addComponent<ProductPickUp_Cloth>();
+    carry.player = &player;
+    carry.holdPos = &holdPos;
+    carry.Setpos = &setPos;
+    carry.pickAnimations = &handsAnim;
 
     GameObject& inputObj = s.createObject("TouchInput");
     auto& input = inputObj.addComponent<InputManager>();
@@ -260,12 +279,17 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
 
     // Tutorial hints.
     GameObject& hints = s.createObject("TutorialHints");
-    const std::array<Vec3, 6> hintAt = {{{0, 0.95f, 3.6f},
-                                         {-4.9f, 2.7f, -1.5f},
-                                         {-4.9f, 1.5f, -0.2f},
-                                         {0, 2.2f, kHalfD - 0.4f},
-                                         {3.4f, 1.9f, 4.2f},
-                                         {0, 2.0f, -6.8f}}};
+    // Each hint floats over the target of its step: the starter box, shelf 1, its price tag,
+    // the door sign, the counter and the computer.
+    Vec3 boxAt = templates.starterBox ? templates.starterBox->position() : Vec3{0, 0.26f, 3.6f};
+    GameObject* firstShelf = gm.ShelfManagers[0] ? gm.ShelfManagers[0]->gameObject() : nullptr;
+    Vec3 shelfAt = firstShelf ? firstShelf->position() : Vec3{-5.5f, 0, -1.5f};
+    GameObject* priceTag = gm.ShelfManagers[0] ? gm.ShelfManagers[0]->PriceTag.get() : nullptr;
+    Vec3 tagAt = priceTag ? priceTag->position() : shelfAt + Vec3{0.45f, 0.5f, 1.2f};
+    const std::array<Vec3, 6> hintAt = {
+        {boxAt + Vec3{0, 0.7f, 0}, shelfAt + Vec3{0.6f, 2.7f, 0}, tagAt + Vec3{0, 0.45f, 0},
+         sign.position() + Vec3{0, 0.6f, -0.15f}, counter.position() + Vec3{-0.2f, 1.8f, 0},
+         desk.position() + Vec3{0, 2.0f, 0.3f}}};
     for (size_t i = 0; i < hintAt.size(); ++i)
         gm.Tutorialobj.push_back(&hintArrow(hints, "Hint" + std::to_string(i), hintAt[i]));
 
@@ -274,11 +298,15 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
 
     // Price records of the 16 products.
     GameObject& prices = s.createObject("PriceRecords");
-    for (size_t i = 0; i < kPrices.size(); ++i) {
+    const ProductCatalog::Products& catalog = ProductCatalog::standard();
+    for (size_t i = 0; i < catalog.size(); ++i) {
         GameObject& r = prices.createChild("Product" + std::to_string(i));
         auto& rec = r.addComponent<ProductPriceHandler_Cloth>();
-        rec.costitem = kPrices[i].cost;
-        rec.SetOwn_Price = kPrices[i].price;
+        rec.costitem = catalog[i].cost;
+        rec.marketprice = catalog[i].cost * 1.2f;
+        rec.SetOwn_Price = catalog[i].price;
+        rec.ItemImage = catalog[i].icon;
+        rec.ItemName = catalog[i].name;
         gm.Itemprice_.push_back(&rec);
     }
 

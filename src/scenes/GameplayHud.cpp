@@ -2,10 +2,12 @@
 // the action buttons, and the panels (naming, rate us, pause, bonus, price, loading).
 
 #include "core/GpManager_Cloth.h"
+#include "platform/input/TouchControls.h"
 #include "platform/object/World.h"
 #include "platform/ui/PanelSwitch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
+#include "scenes/TouchControlsHud.h"
 
 namespace sg {
 
@@ -30,6 +32,16 @@ GameObject& actionButton(GameObject& parent, const std::string& name, const std:
         button(parent, name, text, anchor::Right, {-110, y}, {190, 60}, color, nullptr, {}, 24);
     b.gameObject()->setActive(false);
     return *b.gameObject();
+}
+
+/// An action button that stands for a key: a press raises the key in that frame.
+GameObject& keyActionButton(GameObject& parent, const std::string& name, const std::string& text,
+                            const std::string& key, float y, Color color) {
+    GameObject& o = actionButton(parent, name, text, y, color);
+    auto& raiser = o.addComponent<TouchKeyButton>();
+    raiser.key = key;
+    o.getComponent<Button>()->onClick.addCall(Ref<Component>(&raiser), "raise");
+    return o;
 }
 
 /// A dialog panel centred on the screen with a dimmed background; returns the card.
@@ -111,20 +123,25 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     button(hud, "RestartButton", "Restart", anchor::TopRight, {-245, 42}, {110, 58}, kPanel, &gm,
            "Restart_", 22);
 
-    // Action buttons on the right; the systems that use them show and hide them.
+    // Action buttons on the right, above the on-screen keys; the aim ray and the box show and
+    // hide them. Pick up, throw and place press the keys E, T and P, as the keyboard does.
     GameObject& actions = hud.createChild("Actions");
     actions.addComponent<UIRect>();
-    h.pickUp = &actionButton(actions, "PickUpButton", "Pick up", -150, kAccentDark);
-    h.throwBox = &actionButton(actions, "ThrowButton", "Throw", -80, kRed);
-    h.place = &actionButton(actions, "PlaceButton", "Place", -10, kGreen);
-    h.putBack = &actionButton(actions, "PutBackButton", "Put back", 60, kBlue);
-    h.openBox = &actionButton(actions, "OpenBoxButton", "Open box", 130, kAccentDark);
-    h.closeBox = &actionButton(actions, "CloseBoxButton", "Close box", 130, kAccentDark);
-    h.leaveCounter = &actionButton(actions, "LeaveCounterButton", "Leave counter", 200, kRed);
+    h.pickUp = &keyActionButton(actions, "PickUpButton", "Pick up", "E", -210, kAccentDark);
+    h.throwBox = &keyActionButton(actions, "ThrowButton", "Throw", "T", -140, kRed);
+    h.place = &keyActionButton(actions, "PlaceButton", "Place", "P", -70, kGreen);
+    h.putBack = &actionButton(actions, "PutBackButton", "Put back", 0, kBlue);
+    h.putBack->getComponent<Button>()->onClick.addCall(&gm, "pickbasket");
+    h.openBox = &actionButton(actions, "OpenBoxButton", "Open box", 70, kAccentDark);
+    h.openBox->getComponent<Button>()->onClick.addCall(&gm, "OPenBox");
+    h.closeBox = &actionButton(actions, "CloseBoxButton", "Close box", 70, kAccentDark);
+    h.closeBox->getComponent<Button>()->onClick.addCall(&gm, "CloseBox");
+    h.leaveCounter = &actionButton(actions, "LeaveCounterButton", "Leave counter", 140, kRed);
     h.leaveCounter->getComponent<Button>()->onClick.addCall(&gm, "LeaveCounter");
 
     GameObject& touch = hud.createChild("TouchControls");
-    touch.addComponent<UIRect>();
+    touch.addComponent<UIRect>().stretch(0, 0, 0, 0);
+    buildTouchControls(touch);
     h.touchControls = &touch;
 
     // Panels over the HUD.
@@ -173,20 +190,30 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
 
     GameObject* priceOuter = nullptr;
     GameObject& priceCard =
-        dialog(panels, "SetItemPricePanel", {600, 420}, "Set the price", priceOuter);
-    GameObject& icon = panel(priceCard, "Icon", anchor::Center, {-200, -60}, {110, 110},
+        dialog(panels, "SetItemPricePanel", {600, 440}, "Set the price", priceOuter);
+    GameObject& icon = panel(priceCard, "Icon", anchor::Center, {-190, -70}, {110, 110},
                              Color::rgb(230, 224, 214), 16);
     h.priceIcon = icon.getComponent<Image>();
-    h.costText = &label(priceCard, "CostValue", "$ 0.0", anchor::Center, {80, -110}, {300, 34}, 24,
+    const Color kCaption = Color::rgb(110, 116, 130);
+    label(priceCard, "CostCaption", "Cost", anchor::Center, {0, -110}, {180, 34}, 20, kCaption,
+          TextAlign::Left);
+    label(priceCard, "MarketCaption", "Market price", anchor::Center, {0, -70}, {180, 34}, 20,
+          kCaption, TextAlign::Left);
+    label(priceCard, "NewPriceCaption", "Your price", anchor::Center, {0, -30}, {180, 34}, 20,
+          kCaption, TextAlign::Left);
+    h.costText = &label(priceCard, "CostValue", "$ 0.0", anchor::Center, {190, -110}, {160, 34}, 24,
                         kTextDark, TextAlign::Left);
-    h.marketPriceText = &label(priceCard, "MarketPrice", "$ 0.0", anchor::Center, {80, -70},
-                               {300, 34}, 24, kTextDark, TextAlign::Left);
-    h.newPriceText = &label(priceCard, "NewPrice", "$ 0.0", anchor::Center, {80, -30}, {300, 34},
+    h.marketPriceText = &label(priceCard, "MarketPrice", "$ 0.0", anchor::Center, {190, -70},
+                               {160, 34}, 24, kTextDark, TextAlign::Left);
+    h.newPriceText = &label(priceCard, "NewPrice", "$ 0.0", anchor::Center, {190, -30}, {160, 34},
                             28, kAccentDark, TextAlign::Left);
+    label(priceCard, "ProfitCaption", "Profit per item", anchor::Center, {0, 100}, {500, 34}, 18,
+          kCaption);
     h.priceSlider = &slider(priceCard, "PriceSlider", anchor::Center, {0, 50}, {500, 36}, 0, 1, 0);
+    h.priceSlider->onValueChanged.addCall(&gm, "UpdatePrice_Slider");
     h.profitText =
-        &label(priceCard, "Profit", "$ 0.0", anchor::Center, {0, 100}, {500, 34}, 24, kGreen);
-    Button& priceDone = button(priceCard, "PriceDone", "Done", anchor::Center, {0, 160}, {220, 56},
+        &label(priceCard, "Profit", "$ 0.0", anchor::Center, {0, 128}, {500, 34}, 26, kGreen);
+    Button& priceDone = button(priceCard, "PriceDone", "Done", anchor::Center, {0, 178}, {220, 52},
                                kGreen, nullptr, {});
     priceDone.onClick.addCall(&switchFor(*priceDone.gameObject(), *priceOuter), "Hide");
     h.pricePanel = priceOuter;

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the scene builders share: the templates every scene copies from, and the gameplay HUD.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ class GpManager_Cloth;
 
 /// Template objects, built once per run in the world's template store.
 struct SceneTemplates {
-    Ref<GameObject> starterBox;  ///< the box of six shirts that the tutorial starts with
+    Ref<GameObject> starterBox;  ///< "Applebasket": the box of six shirts the tutorial starts with
+    std::array<Ref<GameObject>, 16> items;  ///< one item of each product, by product number
+    std::array<Ref<GameObject>, 16> boxes;  ///< a full box of each product, by product number
 };
 void buildTemplates(World& world, SceneTemplates& out);
 

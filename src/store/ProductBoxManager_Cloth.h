@@ -18,18 +18,20 @@ public:
 
     std::vector<Ref<GameObject>> Vege_prefebs;   ///< item templates by variant
     std::vector<Ref<GameObject>> positions_box;  ///< item slots in the box
-    std::vector<Ref<GameObject>> Vege_;
-    std::string vege_nam;         ///< the product kind
-    int32_t totalvege_left = -1;  ///< index of the last item; -1: empty
-    int32_t ProductNumber = 0;    ///< the variant
-    std::vector<Ref<GameObject>> StoreItems;
+    std::vector<Ref<GameObject>> Vege_;          ///< one empty entry per slot
+    std::string vege_nam;                        ///< the product kind
+    int32_t totalvege_left = -1;                 ///< index of the last item; -1: empty
+    int32_t ProductNumber = 0;                   ///< the variant
+    std::vector<Ref<GameObject>> StoreItems;     ///< the items, item n at slot n
     std::vector<Ref<ProductPriceHandler_Cloth>> itemvalues;
     std::string savestring_name;
-    bool boxopen = false;
+    bool boxopen = false;  ///< items leave or enter only an open box
 
     void wait();
     void Inti();
     void MinusObjects();
+
+    void start() override;
 };
 
 }  // namespace sg

@@ -3,8 +3,13 @@
 namespace sg {
 
 void ProductPriceHandler_Cloth::describe(ClassBuilder<ProductPriceHandler_Cloth>& b) {
-    b.field("costitem", &ProductPriceHandler_Cloth::costitem)
-        .field("SetOwn_Price", &ProductPriceHandler_Cloth::SetOwn_Price);
+    using P = ProductPriceHandler_Cloth;
+    b.field("costitem", &P::costitem)
+        .field("marketprice", &P::marketprice)
+        .field("SetOwn_Price", &P::SetOwn_Price)
+        .field("pricenew", &P::pricenew)
+        .field("ItemImage", &P::ItemImage)
+        .field("ItemName", &P::ItemName);
 }
 
 }  // namespace sg

@@ -1,10 +1,35 @@
 #include "store/ShelfHandler_Cloth.h"
 
+#include <algorithm>
+
+#include "core/Formats.h"
+#include "core/GpManager_Cloth.h"
+#include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
 #include "store/ProductBoxManager_Cloth.h"
+#include "store/ProductKinds.h"
+#include "store/ProductPriceHandler_Cloth.h"
+#include "store/itemmovementHandler_Cloth.h"
 
 namespace sg {
+
+namespace {
+
+bool tutorialDone() {
+    return Settings::GetInt("guideplayer") == 1;
+}
+
+template <class T>
+T* at(const std::vector<Ref<T>>& list, int32_t i) {
+    if (i < 0 || static_cast<size_t>(i) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(i)].get();
+}
+
+}  // namespace
 
 void ShelfHandler_Cloth::describe(ClassBuilder<ShelfHandler_Cloth>& b) {
     using S = ShelfHandler_Cloth;
@@ -23,6 +48,7 @@ void ShelfHandler_Cloth::describe(ClassBuilder<ShelfHandler_Cloth>& b) {
         .field("Productnumber", &S::Productnumber)
         .field("currentbox_product", &S::currentbox_product)
         .field("values", &S::values)
+        .field("products_sell_prefebs", &S::products_sell_prefebs)
         .method("PlaceFruit", &S::PlaceFruit)
         .method("Backtobox", &S::Backtobox)
         .method("updateprice", &S::updateprice)
@@ -32,16 +58,212 @@ void ShelfHandler_Cloth::describe(ClassBuilder<ShelfHandler_Cloth>& b) {
         .method("wait_off", &S::wait_off);
 }
 
-// Stocking arrives with the boxes; until then a shelf has nothing to move.
-void ShelfHandler_Cloth::PlaceFruit() {}
-void ShelfHandler_Cloth::Backtobox() {}
-void ShelfHandler_Cloth::updateprice() {}
-void ShelfHandler_Cloth::checkstatics() {}
-void ShelfHandler_Cloth::checkcustomeOn() {}
-Routine ShelfHandler_Cloth::oncustomers() {
-    co_return;
+// ---------------------------------------------------------------------------------------------
+// Start: the stored contents come back once the tutorial is over
+
+void ShelfHandler_Cloth::start() {
+    if (tutorialDone()) restoreStoredItems();
+    checkstatics();
 }
-void ShelfHandler_Cloth::moveto() {}
-void ShelfHandler_Cloth::wait_off() {}
+
+void ShelfHandler_Cloth::restoreStoredItems() {
+    saveobjects = Settings::GetInt(PlayerPref_Name);
+    if (saveobjects < 1) {
+        saveobjects = 0;
+        Settings::SetString(Product_Name, "");
+        Settings::SetInt(Productnumber, -1);
+    } else {
+        currentbox_product = Settings::GetInt(Productnumber);
+        updateprice();
+    }
+    // A count beyond the shelf's capacity or slots cannot stand here; keep what fits.
+    int32_t room = std::min<int32_t>(totalsave_cap, static_cast<int32_t>(Vege_Positions.size()));
+    if (saveobjects > room) {
+        log::warn(Shelfitem_name + " shelf: stored count " + std::to_string(saveobjects) +
+                  " is more than it holds; keeping " + std::to_string(room));
+        saveobjects = room;
+    }
+    std::string kind = Settings::GetString(Product_Name);
+    std::optional<int> p = productNumber(kind, currentbox_product);
+    if (!p || saveobjects < 1) return;
+    GameObject* original = at(products_sell_prefebs, *p);
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    for (int32_t n = 0; n < saveobjects; ++n) {
+        GameObject* slot = at(Vege_Positions, n);
+        GameObject* item = original && slot
+                               ? World::current().instantiate(*original, slot->position(),
+                                                              slot->rotation(), gameObject())
+                               : nullptr;
+        Storeitem_shelf.push_back(item);
+        if (item) item->setLocalScale(slot->localScale());
+        if (gm) gm->totalstore_products += 1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Box to shelf and back
+
+void ShelfHandler_Cloth::PlaceFruit() {
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    if (!gm || !gm->pickupbox) return;
+    GameObject* boxObj = gm->CurrenPickBox.get();
+    ProductBoxManager_Cloth* box =
+        boxObj ? boxObj->getComponent<ProductBoxManager_Cloth>() : nullptr;
+    if (!box) return;
+    vegs_current = box;
+    const bool done = tutorialDone();
+    if (box->totalvege_left >= 0 && saveobjects < totalsave_cap && box->boxopen) {
+        if (saveobjects == 0) {
+            currentbox_product = box->ProductNumber;
+            if (done) Settings::SetString(Product_Name, Shelfitem_name);
+            Settings::SetInt(Productnumber, currentbox_product);
+        }
+        if (gm->CurrentShelf_Number != shelfno || Shelfitem_name != box->vege_nam ||
+            currentbox_product != box->ProductNumber)
+            return;
+        GameObject* item = at(box->StoreItems, box->totalvege_left);
+        GameObject* slot = at(Vege_Positions, saveobjects);
+        // A box whose items are not built yet, or a slot the scene forgot, places nothing.
+        if (!item || !slot) return;
+        item->setParent(gameObject(), true);
+        if (auto* mover = item->getComponent<itemmovementHandler_Cloth>())
+            mover->movement(true, slot);
+        ChangeLayerRecursively(item, Layers::Default);
+        Storeitem_shelf.push_back(item);
+        box->StoreItems.erase(box->StoreItems.begin() + box->totalvege_left);
+        saveobjects += 1;
+        if (done) Settings::SetInt(PlayerPref_Name, saveobjects);
+        box->totalvege_left -= 1;
+        if (gm->totalstore_products == 0) values = 0;
+        gm->totalstore_products += 1;
+        checkstatics();
+        checkcustomeOn();
+        if (gm->guiditeration == 1 && !done && gm->totalstore_products == 6) {
+            gm->UpdateObjective(2);
+            gm->guiditeration = 2;
+        }
+        return;
+    }
+    // An empty open box or a full shelf: tell the player; a closed box does nothing.
+    if (!box->boxopen) return;
+    gm->UpdateObjective(2);
+    if (gm->guiditeration == 1 && !done) gm->guiditeration = 2;
+}
+
+void ShelfHandler_Cloth::Backtobox() {
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    if (!gm || !gm->pickupbox) return;
+    GameObject* boxObj = gm->CurrenPickBox.get();
+    ProductBoxManager_Cloth* box =
+        boxObj ? boxObj->getComponent<ProductBoxManager_Cloth>() : nullptr;
+    if (!box) return;
+    vegs_current = box;
+    const bool done = tutorialDone();
+    if (box->totalvege_left <= 4 && saveobjects >= 1 && Shelfitem_name == box->vege_nam &&
+        box->boxopen) {
+        GameObject* slot = at(box->positions_box, box->totalvege_left + 1);
+        if (!slot) return;  // a box without that slot takes nothing back
+        saveobjects -= 1;
+        if (done) Settings::SetInt(PlayerPref_Name, saveobjects);
+        box->totalvege_left += 1;
+        GameObject* item = at(Storeitem_shelf, saveobjects);
+        if (item) {
+            item->setParent(boxObj, true);
+            if (auto* mover = item->getComponent<itemmovementHandler_Cloth>())
+                mover->movementback(true, slot);
+            ChangeLayerRecursively(item, Layers::HoldLayer);
+        }
+        box->StoreItems.push_back(item);
+        Storeitem_shelf.erase(Storeitem_shelf.begin() + saveobjects);
+        gm->totalstore_products -= 1;
+        checkstatics();
+        return;
+    }
+    if (box->boxopen && done) {
+        if (saveobjects == 0) {
+            Settings::SetString(Product_Name, "");
+            Settings::SetInt(Productnumber, -1);
+        }
+        checkcustomeOn();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Price tag and label
+
+void ShelfHandler_Cloth::updateprice() {
+    std::optional<int> p = productNumber(Shelfitem_name, currentbox_product);
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    WorldText* label = SellPrice_.get();
+    if (!p || !gm || !label) return;
+    ProductPriceHandler_Cloth* record = at(gm->Itemprice_, *p);
+    if (!record) return;
+    label->text = formatFixed(record->SetOwn_Price, 1) + " $";
+}
+
+void ShelfHandler_Cloth::checkstatics() {
+    GameObject* tag = PriceTag.get();
+    if (saveobjects <= 0) {
+        if (tag) tag->setActive(false);
+        return;
+    }
+    if (tag) tag->setActive(true);
+    updateprice();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Customers: the first items after an empty store call them in, 8 seconds later
+
+void ShelfHandler_Cloth::checkcustomeOn() {
+    if (!tutorialDone()) return;
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    if (!gm) return;
+    if (gm->totalstore_products > 0) {
+        if (values == 0 && gm->Shopopen) {
+            startRoutine(oncustomers());
+            values = 1;
+        }
+    } else if (gm->totalstore_products == 0) {
+        stopAllRoutines();
+        values = 0;
+    }
+}
+
+Routine ShelfHandler_Cloth::oncustomers() {
+    co_await WaitSeconds{8.0f};
+    // The spawner is looked up by name: it is optional for a shelf, and decides itself whether
+    // anyone can come (items on the shelves, the store open).
+    if (Component* spawner = World::current().findComponentByClass("CustomerHandler_Coth"))
+        spawner->callMethod("OnCustomers");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The straight slide of the last box item (off unless the scene switches `ransform` on)
+
+void ShelfHandler_Cloth::update() {
+    if (ransform) moveto();
+}
+
+void ShelfHandler_Cloth::moveto() {
+    ProductBoxManager_Cloth* box = vegs_current.get();
+    GameObject* slot = at(Vege_Positions, saveobjects);
+    if (!box || box->StoreItems.empty() || !slot) return;
+    GameObject* item = box->StoreItems.back().get();
+    if (!item) return;
+    Vec3 from = item->position(), to = slot->position();
+    Vec3 d = to - from;
+    float step = 7.0f * Time::deltaTime();
+    item->setPosition(d.length() <= step ? to : from + d.normalized() * step);
+}
+
+void ShelfHandler_Cloth::wait_off() {
+    ransform = false;
+}
+
+void ShelfHandler_Cloth::ChangeLayerRecursively(GameObject* trans, int32_t newLayer) {
+    if (!trans) return;
+    trans->setLayer(newLayer);
+    for (const auto& c : trans->children()) ChangeLayerRecursively(c.get(), newLayer);
+}
 
 }  // namespace sg

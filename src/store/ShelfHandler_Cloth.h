@@ -19,21 +19,24 @@ public:
     SG_COMPONENT(ShelfHandler_Cloth);
     static void describe(ClassBuilder<ShelfHandler_Cloth>& b);
 
-    std::vector<Ref<GameObject>> Vege_Positions;  ///< item slots
-    Ref<GameObject> PriceTag;
-    Ref<WorldText> SellPrice_;
-    int32_t saveobjects = 0;
-    int32_t totalsave_cap = 0;
-    int32_t shelfno = 0;
-    std::string Shelfitem_name;  ///< the product kind this shelf takes
-    std::vector<Ref<GameObject>> Storeitem_shelf;
-    Ref<ProductBoxManager_Cloth> vegs_current;
-    bool ransform = false;
-    std::string PlayerPref_Name;
-    std::string Product_Name;
-    std::string Productnumber;
-    int32_t currentbox_product = 0;
-    int32_t values = 0;
+    std::vector<Ref<GameObject>> Vege_Positions;   ///< item slots; item n stands at slot n
+    Ref<GameObject> PriceTag;                      ///< shown exactly while items stand here
+    Ref<WorldText> SellPrice_;                     ///< the price tag's label
+    int32_t saveobjects = 0;                       ///< items on the shelf
+    int32_t totalsave_cap = 0;                     ///< most items the shelf takes
+    int32_t shelfno = 0;                           ///< 0 to 3, as the aim ray numbers the shelves
+    std::string Shelfitem_name;                    ///< the product kind this shelf takes
+    std::vector<Ref<GameObject>> Storeitem_shelf;  ///< the items, in slot order
+    Ref<ProductBoxManager_Cloth> vegs_current;     ///< the box last used here
+    bool ransform = false;           ///< slides the last item of `vegs_current` to the next slot
+    std::string PlayerPref_Name;     ///< stored key of the item count
+    std::string Product_Name;        ///< stored key of the kind
+    std::string Productnumber;       ///< stored key of the variant
+    int32_t currentbox_product = 0;  ///< the variant on the shelf
+    int32_t values = 0;              ///< 1 once this filling has started the customers
+    /// The item templates of all 16 products, by product number (the stock store's list):
+    /// what the shelf rebuilds its stored items from.
+    std::vector<Ref<GameObject>> products_sell_prefebs;
 
     void PlaceFruit();
     void Backtobox();
@@ -43,6 +46,14 @@ public:
     Routine oncustomers();
     void moveto();
     void wait_off();
+    /// Sets `newLayer` on `trans` and everything under it.
+    static void ChangeLayerRecursively(GameObject* trans, int32_t newLayer);
+
+    void start() override;
+    void update() override;
+
+private:
+    void restoreStoredItems();
 };
 
 }  // namespace sg
