@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kEffects = 0.8f;
 
-const std::array<AudioClipSpec, 13> kClips{{
+const std::array<AudioClip, 13> kClips{{
     {"bgSound", &AudioManager::bgSound, "background.wav", 0.3f, true, true},
     {"PlaceFruit", &AudioManager::PlaceFruit, "place.wav", kEffects, false, false},
     {"Cashgiven", &AudioManager::Cashgiven, "cash_note.wav", kEffects, false, false},
@@ -32,7 +32,7 @@ const std::array<AudioClipSpec, 13> kClips{{
 
 }  // namespace
 
-std::span<const AudioClipSpec> audioClips() {
+std::span<const AudioClip> audioClips() {
     return kClips;
 }
 
@@ -41,14 +41,14 @@ AudioManager& createAudioManager(World& world) {
     // Everything is set up before anything wakes, so the music starts with its own settings.
     root.setActive(false);
     auto& manager = root.addComponent<AudioManager>();
-    for (const AudioClipSpec& spec : kClips) {
-        GameObject& child = root.createChild(spec.field);
+    for (const AudioClip& entry : kClips) {
+        GameObject& child = root.createChild(entry.field);
         auto& source = child.addComponent<AudioSource>();
-        source.clip = spec.clip;
-        source.volume = spec.volume;
-        source.loop = spec.loop;
-        source.playOnAwake = spec.playOnAwake;
-        manager.*(spec.source) = Ref<AudioSource>(&source);
+        source.clip = entry.clip;
+        source.volume = entry.volume;
+        source.loop = entry.loop;
+        source.playOnAwake = entry.playOnAwake;
+        manager.*(entry.source) = Ref<AudioSource>(&source);
     }
     root.setActive(true);
     return manager;

@@ -12,7 +12,7 @@ namespace sg {
 class World;
 
 /// Which clip each of the audio manager's sources plays, and how.
-struct AudioClipSpec {
+struct AudioClip {
     const char* field;  ///< the manager's field, also the name of the source's object
     Ref<AudioSource> AudioManager::*source;
     const char* clip;  ///< file under assets/audio
@@ -21,7 +21,7 @@ struct AudioClipSpec {
     bool playOnAwake;
 };
 
-std::span<const AudioClipSpec> audioClips();
+std::span<const AudioClip> audioClips();
 
 /// Builds the audio manager in the active scene (the background music starts at once).
 AudioManager& createAudioManager(World& world);

@@ -180,8 +180,8 @@ TEST_F(Audio, TheManagerSurvivesSceneLoadsAndANewOneTakesOver) {
 }
 
 TEST(AudioClips, EveryClipOfTheManagerIsAMonoWaveFile) {
-    for (const AudioClipSpec& spec : audioClips()) {
-        std::string path = std::string(SG_ASSET_DIR) + "/audio/" + spec.clip;
+    for (const AudioClip& entry : audioClips()) {
+        std::string path = std::string(SG_ASSET_DIR) + "/audio/" + entry.clip;
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in) << path << " is missing (tools/make_sounds.sh makes it)";
         char header[44] = {};
