@@ -9,6 +9,7 @@
 #include "app/RefPath.h"
 #include "app/ScenarioDriver.h"
 #include "core/Formats.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentSink.h"
 #include "platform/input/InputState.h"
 #include "platform/log/Log.h"
@@ -53,6 +54,25 @@ void printSummary(World& world) {
     std::cout.flush();
 }
 
+/// Opens the sound device and moves the sounds over to it; the looping ones (the music) that
+/// were going on the silent sink start again there.
+void openMixer(World& world, std::unique_ptr<AudioSink>& mixer) {
+    std::string error;
+    mixer = AudioMixer::open(std::string(SG_ASSET_DIR) + "/audio", error);
+    if (!mixer) {
+        log::info("playing without sound: " + error);
+        return;
+    }
+    std::vector<AudioSource*> looping;
+    world.forEachLiveObject([&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (auto* src = dynamic_cast<AudioSource*>(c.get()))
+                if (src->loop && src->isPlaying()) looping.push_back(src);
+    });
+    AudioSink::install(mixer.get());
+    for (AudioSource* src : looping) src->Play();
+}
+
 }  // namespace
 
 int runApp(const Options& opt) {
@@ -81,16 +101,15 @@ int runApp(const Options& opt) {
         }
     }
     const bool windowed = display != nullptr;
+    FrameStats stats;
+    stats.markStartup("window", secondsSince(t0));
 
-    // Sound: the mixer with a window; the silent sink headless or when no device opens. The
-    // sink outlives the world, whose sources stop on it as they go.
-    std::unique_ptr<AudioSink> sink;
-    if (windowed) {
-        std::string error;
-        sink = AudioMixer::open(std::string(SG_ASSET_DIR) + "/audio", error);
-        if (!sink) log::info("playing without sound: " + error);
-    }
-    if (!sink) sink = std::make_unique<SilentSink>();
+    // Sound: the silent sink first; with a window the mixer takes over once the first frame is
+    // on screen (probing a sound device can take a tenth of a second). Both sinks outlive the
+    // world, whose sources stop on them as they go.
+    std::unique_ptr<AudioSink> sink = std::make_unique<SilentSink>();
+    std::unique_ptr<AudioSink> mixer;
+    bool mixerPending = windowed;
     AudioSink::install(sink.get());
     struct SinkUninstall {
         ~SinkUninstall() { AudioSink::install(nullptr); }
@@ -116,6 +135,7 @@ int runApp(const Options& opt) {
     registerCommonClips();
     world.loadScene(first);
     createAudioManager(world);
+    stats.markStartup("scene", secondsSince(t0));
 
     if (opt.listObjects) {
         listObjects(world);
@@ -144,7 +164,6 @@ int runApp(const Options& opt) {
         driver = std::make_unique<ScenarioDriver>(world, std::move(source), std::cout, hooks);
     }
 
-    FrameStats stats;
     const float fixedStep = 1.0f / 60.0f;
     float headlessSeconds = opt.seconds >= 0 ? opt.seconds : 10.0f;
     bool firstFrameReported = false;
@@ -178,6 +197,10 @@ int runApp(const Options& opt) {
             if (!firstFrameReported && world.activeScene()) {
                 firstFrameReported = true;
                 stats.coldStartSeconds = secondsSince(t0);
+            }
+            if (mixerPending) {
+                mixerPending = false;
+                openMixer(world, mixer);
             }
         }
         stats.add(secondsSince(frameStart));

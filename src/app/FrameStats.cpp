@@ -24,9 +24,15 @@ std::string FrameStats::report(bool windowed) const {
                   s.back() * 1000.0);
     std::string out = buf;
     if (coldStartSeconds >= 0) {
-        std::snprintf(buf, sizeof buf, "cold start to first drawn frame: %.1f ms\n",
+        std::snprintf(buf, sizeof buf, "cold start to first drawn frame: %.1f ms (",
                       coldStartSeconds * 1000.0);
         out += buf;
+        for (size_t i = 0; i < m_phaseCount; ++i) {
+            std::snprintf(buf, sizeof buf, "%s%s done at %.1f ms", i ? ", " : "", m_phases[i].first,
+                          m_phases[i].second * 1000.0);
+            out += buf;
+        }
+        out += ")\n";
     }
     return out;
 }
