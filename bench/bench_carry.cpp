@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "core/GpManager_Cloth.h"
 #include "input/ProductPickUp_Cloth.h"
@@ -18,25 +18,6 @@
 #include "platform/sys/Links.h"
 #include "scenes/Scenes.h"
 #include "store/ShelfHandler_Cloth.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC sees the inlined free() of
-// memory from a replaced operator new as a mismatch; here it is not.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace sg {
 namespace {
@@ -79,9 +60,9 @@ struct Gameplay {
 void runSteps(benchmark::State& state, ProductPickUp_Cloth& carry) {
     uint64_t allocations = 0;
     for (auto _ : state) {
-        uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        uint64_t before = sgbench::allocations();
         carry.update();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += sgbench::allocations() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                         static_cast<double>(state.iterations()));
@@ -119,10 +100,10 @@ void BM_AimRayCastAlone(benchmark::State& state) {
     GameObject* eye = g.carry->gameObject();
     uint64_t allocations = 0;
     for (auto _ : state) {
-        uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        uint64_t before = sgbench::allocations();
         auto hit = g.physics.raycast(Ray{eye->position(), eye->forward()}, g.carry->pickUpRange);
         benchmark::DoNotOptimize(hit);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += sgbench::allocations() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                         static_cast<double>(state.iterations()));

@@ -7,11 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "checkout/CashCounterHandler_Cloth.h"
 #include "core/GpManager_Cloth.h"
 #include "input/InputManager.h"
@@ -21,80 +19,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Camera.h"
 #include "store/ItemPriceManager_Cloth.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<unsigned long long> g_allocations{0};
-
-void* allocate(std::size_t size, std::size_t align = 0) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = nullptr;
-    if (align > alignof(std::max_align_t)) {
-        size = (size + align - 1) / align * align;
-        p = std::aligned_alloc(align, size);
-    } else {
-        p = std::malloc(size);
-    }
-    return p;
-}
-
-// Out of line, so that the compiler does not pair a free() with the inlined operator new.
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-
-}  // namespace
-
-// Every allocation of the program goes through these, so a frame's allocations can be counted.
-void* operator new(std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = allocate(size, static_cast<std::size_t>(align))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    if (void* p = allocate(size, static_cast<std::size_t>(align))) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
 
 namespace sg {
 namespace {
@@ -181,12 +105,11 @@ void runTaps(benchmark::State& state, bool tableAhead) {
         state.SkipWithError("the tap did not reach the cash table");
         return;
     }
-    g_allocations = 0;
-    g_counting = true;
+    const unsigned long long before = sgbench::allocations();
     for (auto _ : state) s.tap();
-    g_counting = false;
-    state.counters["allocs_per_tap"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+    const unsigned long long made = sgbench::allocations() - before;
+    state.counters["allocs_per_tap"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(s.targets.tables);
 }
 

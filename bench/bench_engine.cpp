@@ -6,85 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "platform/object/World.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<unsigned long long> g_allocations{0};
-
-void* allocate(std::size_t size, std::size_t align = 0) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = nullptr;
-    if (align > alignof(std::max_align_t)) {
-        size = (size + align - 1) / align * align;
-        p = std::aligned_alloc(align, size);
-    } else {
-        p = std::malloc(size);
-    }
-    return p;
-}
-
-// Out of line, so that the compiler does not pair a free() with the inlined operator new.
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-
-}  // namespace
-
-// Every allocation of the program goes through these, so a frame's allocations can be counted.
-void* operator new(std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = allocate(size, static_cast<std::size_t>(align))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    if (void* p = allocate(size, static_cast<std::size_t>(align))) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
 
 namespace sg {
 namespace {
@@ -147,13 +70,12 @@ void BM_EngineFrame(benchmark::State& state) {
         return;
     }
 
-    g_allocations = 0;
-    g_counting = true;
+    const unsigned long long before = sgbench::allocations();
     for (auto _ : state) world.tick(kDt);
-    g_counting = false;
+    const unsigned long long made = sgbench::allocations() - before;
 
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load()) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     state.counters["timers"] = static_cast<double>(world.timerCount());
     state.counters["routines"] = static_cast<double>(world.routineCount());
     benchmark::DoNotOptimize(world.activeScene()->roots().front()->getComponent<Drift>()->value);

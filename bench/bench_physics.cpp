@@ -3,31 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "platform/object/World.h"
 #include "platform/physics/PhysicsWorld.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC sees the inlined free() of
-// memory from a replaced operator new as a mismatch; here it is not.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace sg {
 namespace {
@@ -98,9 +79,9 @@ void BM_QuietFrame(benchmark::State& state) {
     uint64_t allocations = 0;
     for (auto _ : state) {
         customer->setPosition({0, 0.9f, 26 - static_cast<float>(i++ % 600) * 0.01f});
-        uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        uint64_t before = sgbench::allocations();
         store.world.tick(kDt);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += sgbench::allocations() - before;
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                         static_cast<double>(state.iterations()));

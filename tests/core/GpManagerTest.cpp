@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameplayWorld.h"
+
 #include "ads/AdsManager.h"
 #include "core/GpManager_Cloth.h"
 #include "input/InputManager.h"
@@ -19,23 +21,8 @@
 namespace sg {
 namespace {
 
-class GameplayScene : public ::testing::Test {
+class GameplayScene : public test::GameplayWorld {
 protected:
-    void SetUp() override {
-        store = SettingsStore::inMemory();
-        Settings::install(store.get());
-        Links::setEnabled(false);
-        world = std::make_unique<World>();
-        physics = std::make_unique<PhysicsWorld>(*world);
-        world->addSystem(physics.get());
-        registerGameScenes(*world, GameConfig{});
-    }
-    void TearDown() override {
-        physics.reset();
-        world.reset();
-        Links::setEnabled(true);
-        Settings::install(nullptr);
-    }
     GpManager_Cloth& load() {
         world->loadScene("GamePlay_Manager");
         world->tick(dt);  // first frame: start steps run
@@ -43,16 +30,8 @@ protected:
         EXPECT_NE(gm, nullptr);
         return *gm;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->tick(dt);
-    }
     static std::string text(const Ref<Text>& t) { return t ? t->text : "<none>"; }
     static bool active(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-
-    float dt = 1.0f / 60.0f;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<World> world;
-    std::unique_ptr<PhysicsWorld> physics;
 };
 
 TEST_F(GameplayScene, FirstStartShowsANewClosedGameWithOneStarterBox) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameplayWorld.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -30,26 +32,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class Carry : public ::testing::Test {
+class Carry : public test::GameplayWorld {
 protected:
-    void SetUp() override {
-        store = SettingsStore::inMemory();
-        Settings::install(store.get());
-        Links::setEnabled(false);
-        world = std::make_unique<World>();
-        physics = std::make_unique<PhysicsWorld>(*world);
-        world->addSystem(physics.get());
-        registerGameScenes(*world, GameConfig{});
-    }
-    void TearDown() override {
-        Input::state().releaseAll();
-        Input::state().beginFrame();
-        physics.reset();
-        world.reset();
-        Links::setEnabled(true);
-        Settings::install(nullptr);
-    }
-
     /// Loads the gameplay scene with the tutorial running (0) or finished (1). The starter box is
     /// taken away so that only the boxes a test makes are in the store.
     void load(int guideplayer) {
@@ -118,9 +102,6 @@ protected:
     std::string objectiveText(size_t i) const { return gm->objectives.at(i); }
     void setObjective(const std::string& s) { gm->Objecttxt_->text = s; }
 
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<World> world;
-    std::unique_ptr<PhysicsWorld> physics;
     GpManager_Cloth* gm = nullptr;
     ProductPickUp_Cloth* carry = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameplayWorld.h"
+
 #include <memory>
 
 #include "core/GpManager_Cloth.h"
@@ -18,23 +20,8 @@
 
 namespace sg::storetest {
 
-class StoreScene : public ::testing::Test {
+class StoreScene : public test::GameplayWorld {
 protected:
-    void SetUp() override {
-        store = SettingsStore::inMemory();
-        Settings::install(store.get());
-        Links::setEnabled(false);
-        world = std::make_unique<World>();
-        physics = std::make_unique<PhysicsWorld>(*world);
-        world->addSystem(physics.get());
-        registerGameScenes(*world, GameConfig{});
-    }
-    void TearDown() override {
-        physics.reset();
-        world.reset();
-        Links::setEnabled(true);
-        Settings::install(nullptr);
-    }
     /// Loads the gameplay scene and lets the first frames run (boxes build their items).
     GpManager_Cloth& load() {
         world->loadScene("GamePlay_Manager");
@@ -42,9 +29,6 @@ protected:
         gm = GpManager_Cloth::instance.get();
         EXPECT_NE(gm, nullptr);
         return *gm;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world->tick(dt);
     }
     void seconds(float s) { frames(static_cast<int>(s / dt + 0.5f)); }
     ShelfHandler_Cloth& shelf(int i) { return *gm->ShelfManagers[static_cast<size_t>(i)].get(); }
@@ -82,10 +66,6 @@ protected:
     std::string objectiveText(int i) const { return gm->objectives[static_cast<size_t>(i)]; }
     static void finishTutorial() { Settings::SetInt("guideplayer", 1); }
 
-    float dt = 1.0f / 60.0f;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<World> world;
-    std::unique_ptr<PhysicsWorld> physics;
     GpManager_Cloth* gm = nullptr;
 };
 
