@@ -638,5 +638,73 @@ TEST_F(ObjectModel, EventsPassTheirValueOrAFixedArgument) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST_F(ObjectModel, EveryTransformChangeLogsTheObjectOnceUntilTheLogIsRead) {
+    load([](Scene&) {});
+    using Log = GameObject::MoveLog;
+    GameObject& shelf = world.createObject("Shelf");
+    GameObject& hand = world.createObject("Hand");
+    // What the object's log records say since `from`.
+    auto loggedSince = [](uint64_t from, const GameObject& o) {
+        int n = 0;
+        for (uint64_t i = from; i < Log::end(); ++i) n += Log::at(i) == o.slot() ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> change;
+    };
+    const Case cases[] = {
+        {"setLocalPosition",
+         [](GameObject& o) {
+             o.setLocalPosition({1, 0, 0});
+         }},
+        {"setLocalRotation",
+         [](GameObject& o) {
+             o.setLocalRotation(Quat::axisAngle({0, 1, 0}, 10));
+         }},
+        {"setLocalScale",
+         [](GameObject& o) {
+             o.setLocalScale({2, 2, 2});
+         }},
+        {"setPosition",
+         [](GameObject& o) {
+             o.setPosition({0, 3, 0});
+         }},
+        {"setRotation",
+         [](GameObject& o) {
+             o.setRotation(Quat::axisAngle({1, 0, 0}, 5));
+         }},
+        {"translate",
+         [](GameObject& o) {
+             o.translate({0, 0, 1});
+         }},
+        {"rotateLocal",
+         [](GameObject& o) {
+             o.rotateLocal({0, 1, 0}, 15);
+         }},
+        {"setParent", [&](GameObject& o) { o.setParent(o.parent() ? nullptr : &hand); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::readUpTo(Log::end());
+        uint64_t from = Log::end();
+        uint64_t hierarchy = Log::hierarchyVersion();
+        c.change(shelf);
+        c.change(shelf);  // the second change finds the first record still unread
+        EXPECT_EQ(loggedSince(from, shelf), 1);
+        EXPECT_EQ(Log::hierarchyVersion() != hierarchy, std::string(c.name) == "setParent");
+        Log::readUpTo(Log::end());
+        c.change(shelf);
+        EXPECT_EQ(loggedSince(from, shelf), 2) << "a change after the read is logged again";
+        EXPECT_FALSE(Log::lostSince(from));
+    }
+    uint64_t from = Log::end();
+    for (uint64_t i = 0; i <= Log::kCapacity; ++i) {
+        Log::readUpTo(Log::end());
+        shelf.translate({0, 0, 1});
+    }
+    EXPECT_TRUE(Log::lostSince(from)) << "a reader that far behind must look at everything";
+}
+
 }  // namespace
 }  // namespace sg

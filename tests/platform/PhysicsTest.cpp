@@ -759,5 +759,178 @@ TEST(Layers, NamesAndMasks) {
     EXPECT_NE(kDefaultRaycastLayers & Layers::maskOf(Layers::HoldLayer), 0u);
 }
 
+// Moves its object away and destroys it in the same frame, parent and children together.
+class Runaway : public Behaviour<Runaway> {
+public:
+    SG_COMPONENT(Runaway);
+    static void describe(ClassBuilder<Runaway>&) {}
+    void update() override {
+        gameObject()->setPosition({2, 0, 3});
+        gameObject()->child(0)->setLocalPosition({0, 0, 1});
+        gameObject()->scene()->world().destroy(gameObject());
+    }
+};
+
+TEST_F(PhysicsTest, ARayBetweenFramesSeesWhatMovedThroughItsParents) {
+    // Each case moves things after a frame and casts at once along x = 2; nothing is on the
+    // ray before. `away` is a place the collider was and must no longer answer at.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float distance;
+        float away;  // x of a ray that must miss afterwards (NaN: none)
+    };
+    GameObject* rack = nullptr;   // no collider; a static panel below it
+    GameObject* stand = nullptr;  // no collider; a kinematic cart below it, a part below that
+    GameObject* loose = nullptr;  // a static box at x = -1
+    const float none = std::nanf("");
+    auto setUp = [&] {
+        rack = &world.createObject("Rack");
+        GameObject& panel = rack->createChild("Panel");
+        panel.setLocalPosition({0, 0, 4});
+        panel.addComponent<BoxCollider>();
+        stand = &world.createObject("Stand");
+        stand->setPosition({-3, 0, 0});
+        GameObject& cart = stand->createChild("Cart");
+        cart.setLocalPosition({0, 0, 6});
+        cart.addComponent<Rigidbody>().isKinematic = true;
+        GameObject& part = cart.createChild("Part");
+        part.setLocalPosition({0, 0, 1});
+        part.addComponent<BoxCollider>();
+        loose = &box("Loose", {-1, 0, 8});
+    };
+    const Case cases[] = {
+        {"parent of a static collider moved",
+         [&] {
+             rack->setPosition({2, 0, 0});
+         },
+         3.5f, 0},
+        {"parent of a static collider turned",  // a quarter turn takes local +z to world +x
+         [&] {
+             rack->setPosition({-2, 0, 3});
+             rack->setRotation(Quat::axisAngle(Vec3::up(), 90));
+         },
+         2.5f, 0},
+        {"ancestor of a body moved",
+         [&] {
+             stand->translate({5, 0, 0});
+         },
+         6.5f, -3},
+        {"moved and moved back",
+         [&] {
+             loose->setPosition({2, 0, 8});
+             loose->setPosition({-1, 0, 8});
+         },
+         none, none},
+        {"moved away, then back onto the ray",
+         [&] {
+             loose->setPosition({7, 0, 8});
+             loose->setPosition({2, 0, 8});
+         },
+         7.5f, -1},
+        {"re-parented onto a moved parent",
+         [&] {
+             rack->setPosition({2, 0, 0});
+             loose->setParent(rack, false);
+             loose->setLocalPosition({0, 0, 2});
+         },
+         1.5f, -1},
+        {"more moves than the log holds",
+         [&] {
+             loose->setPosition({2, 0, 8});
+             GameObject& crowd = world.createObject("Crowd");
+             for (uint64_t i = 0; i <= GameObject::MoveLog::kCapacity; ++i)
+                 crowd.createChild("Shopper").setPosition({0, 0, -5});
+         },
+         7.5f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp();
+        world.tick(kDt);
+        ASSERT_FALSE(castZ(2)) << "nothing on the ray before the change";
+        c.change();
+        auto hit = castZ(2);
+        if (std::isnan(c.distance)) {
+            EXPECT_FALSE(hit);
+        } else {
+            ASSERT_TRUE(hit);
+            EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        }
+        if (!std::isnan(c.away)) {
+            EXPECT_FALSE(castZ(c.away)) << "still hit where it was";
+        }
+        world.forEachLiveObject([&](GameObject& o) {
+            if (!o.parent()) world.destroy(&o);
+        });
+        world.tick(kDt);
+    }
+}
+
+TEST_F(PhysicsTest, ObjectsMovedAndDestroyedInOneFrameLeaveNothingBehind) {
+    GameObject& cart = box("Cart", {0, 0, 5});
+    cart.addComponent<Rigidbody>().isKinematic = true;
+    cart.createChild("Handle").addComponent<BoxCollider>(Vec3{0.2f, 0.2f, 0.2f});
+    cart.addComponent<Runaway>();
+    world.tick(kDt);  // moves it onto x = 2 and destroys it at the end of the frame
+    EXPECT_FALSE(castZ(2));
+    EXPECT_FALSE(castZ(0));
+    // Slots of the dead pair are free for new objects; the old move records are not theirs.
+    GameObject& next = box("Next", {2, 0, 9});
+    auto hit = castZ(2);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), &next);
+    world.tick(kDt);
+    EXPECT_EQ(physics.stats().colliders, 1u);
+}
+
+TEST_F(PhysicsTest, RaysMeetRoundShapesAndTurnedBoxesWhereTheirSurfaceIs) {
+    // Rays along +z at height y from x; shapes centred at z = 5.
+    GameObject& ball = world.createObject("Ball");
+    ball.setPosition({0, 0, 5});
+    ball.addComponent<SphereCollider>(1.0f);
+    GameObject& post = world.createObject("Post");  // radius 0.5, straight part y in [-1, 1]
+    post.setPosition({4, 0, 5});
+    post.addComponent<CapsuleCollider>(0.5f, 3.0f);
+    GameObject& crate = box("Crate", {8, 0, 5});  // a unit cube turned by 45 degrees about y
+    crate.setRotation(Quat::axisAngle(Vec3::up(), 45));
+    // Parts of a body are tested through its compound shape.
+    GameObject& cart = world.createObject("Cart");
+    cart.setPosition({12, 0, 5});
+    cart.addComponent<Rigidbody>().isKinematic = true;
+    cart.createChild("Wheel").addComponent<SphereCollider>(0.5f, Vec3{0, 0, -1});
+    struct Case {
+        const char* name;
+        Vec3 from;
+        float distance;  // NaN: a miss
+        Vec3 normal;
+    };
+    const float miss = std::nanf("");
+    const float half = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"sphere, straight on", {0, 0, 0}, 4.0f, {0, 0, -1}},
+        {"sphere, off centre", {0, 0.6f, 0}, 4.2f, {0, 0.6f, -0.8f}},
+        {"sphere, passing by", {0, 1.01f, 0}, miss, {}},
+        {"sphere, from inside", {0, 0, 5}, miss, {}},
+        {"capsule side", {4, 0.9f, 0}, 4.5f, {0, 0, -1}},
+        {"capsule cap", {4, 1.3f, 0}, 4.6f, {0, 0.6f, -0.8f}},
+        {"capsule, above the cap", {4, 1.51f, 0}, miss, {}},
+        {"turned box, near its front edge", {8.1f, 0, 0}, 5.1f - half, {half, 0, -half}},
+        {"turned box, passing the corner", {8.72f, 0, 0}, miss, {}},
+        {"part of a body", {12, 0, 0}, 3.5f, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = physics.raycast(Ray{c.from, {0, 0, 1}}, 20.0f);
+        if (std::isnan(c.distance)) {
+            EXPECT_FALSE(hit) << hit->object->name();
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(dot(hit->normal, c.normal.normalized()), 1.0f, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace sg

@@ -7,7 +7,17 @@
 
 namespace sg {
 
+SlotId GameObject::MoveLog::s_ring[GameObject::MoveLog::kCapacity];
+uint64_t GameObject::MoveLog::s_end = 0;
+uint64_t GameObject::MoveLog::s_readUpTo = 0;
+uint64_t GameObject::MoveLog::s_hierarchyVersion = 0;
+
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
+
+void GameObject::logMove() {
+    MoveLog::s_ring[MoveLog::s_end % MoveLog::kCapacity] = slot();
+    m_moveLoggedUntil = ++MoveLog::s_end;
+}
 
 GameObject::~GameObject() {
     // Children first, then components, so that nothing refers to a half-destroyed parent.
@@ -60,6 +70,7 @@ Vec3 GameObject::position() const {
 
 void GameObject::setPosition(Vec3 world) {
     m_localPosition = m_parent ? m_parent->localToWorld().inverse().transformPoint(world) : world;
+    noteMoved();
 }
 
 Quat GameObject::rotation() const {
@@ -69,6 +80,7 @@ Quat GameObject::rotation() const {
 void GameObject::setRotation(Quat world) {
     m_localRotation =
         m_parent ? (m_parent->rotation().conjugate() * world).normalized() : world.normalized();
+    noteMoved();
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -107,6 +119,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     else
         target->m_roots.push_back(std::move(self));
     if (target != m_scene) setSceneRecursive(target);
+    ++MoveLog::s_hierarchyVersion;
+    noteMoved();
 
     if (worldPositionStays) {
         setPosition(wp);

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, transform, components and children.
 // It owns its components and its children; its scene owns it (or its parent does).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,11 +42,20 @@ public:
 
     // Transform. Local values are relative to the parent; world values are computed.
     Vec3 localPosition() const { return m_localPosition; }
-    void setLocalPosition(Vec3 p) { m_localPosition = p; }
+    void setLocalPosition(Vec3 p) {
+        m_localPosition = p;
+        noteMoved();
+    }
     Quat localRotation() const { return m_localRotation; }
-    void setLocalRotation(Quat r) { m_localRotation = r.normalized(); }
+    void setLocalRotation(Quat r) {
+        m_localRotation = r.normalized();
+        noteMoved();
+    }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalScale(Vec3 s) { m_localScale = s; }
+    void setLocalScale(Vec3 s) {
+        m_localScale = s;
+        noteMoved();
+    }
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;
@@ -108,6 +118,37 @@ public:
     Component* getComponentByClass(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    /// Objects whose transform changed, kept for systems that mirror poses (physics) so that
+    /// they look only at what moved. A change of an object's transform is logged once until
+    /// some reader has read past it; a reader walks the subtree of every logged object, since
+    /// a move of a parent moves its children. The log is a fixed ring: it never allocates, and
+    /// a reader that falls more than a ring behind learns it from `lostSince` and looks at
+    /// everything instead.
+    class MoveLog {
+    public:
+        static constexpr uint64_t kCapacity = 2048;
+        /// Position after the last logged move; readers keep how far they have read.
+        static uint64_t end() { return s_end; }
+        /// True when moves logged after `position` have been overwritten.
+        static bool lostSince(uint64_t position) { return s_end - position > kCapacity; }
+        /// The object logged at `position` (in [end() - kCapacity, end())).
+        static SlotId at(uint64_t position) { return s_ring[position % kCapacity]; }
+        /// A reader has seen every move before `position`: objects logged before it are
+        /// logged again when they next move.
+        static void readUpTo(uint64_t position) {
+            if (position > s_readUpTo) s_readUpTo = position;
+        }
+        /// Bumped on every re-parenting: colliders may have changed which body they belong to.
+        static uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+
+    private:
+        friend class GameObject;
+        static SlotId s_ring[kCapacity];
+        static uint64_t s_end;
+        static uint64_t s_readUpTo;
+        static uint64_t s_hierarchyVersion;
+    };
+
 private:
     friend class World;
     friend class Scene;
@@ -115,6 +156,11 @@ private:
     void attach(std::unique_ptr<Component> c);
     void propagateActive(bool parentActive);
     void setSceneRecursive(Scene* s);
+    /// Logs this object as moved unless a log record of it is still unread.
+    void noteMoved() {
+        if (m_moveLoggedUntil <= MoveLog::s_readUpTo) logMove();
+    }
+    void logMove();
 
     std::string m_name;
     std::string m_tag = "Untagged";
@@ -128,6 +174,7 @@ private:
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::one();
+    uint64_t m_moveLoggedUntil = 0;  ///< MoveLog position just after this object's last record
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<std::unique_ptr<GameObject>> m_children;
 };

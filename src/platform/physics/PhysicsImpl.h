@@ -68,7 +68,8 @@ struct ColliderEntry {
     Pose pose;
     std::unique_ptr<btCollisionObject> standalone;  ///< static solids and all triggers
     Ref<Collider> collider;
-    uint32_t stamp = 0;  ///< last scene walk that saw it
+    uint32_t stamp = 0;             ///< last scene walk that saw it
+    uint32_t nextOnObject = kNone;  ///< next entry of the same object
     ColliderGeometry geometry;
     Vec3 center;
     std::unique_ptr<btCollisionShape> shape;
@@ -78,8 +79,9 @@ struct BodySlot {
     bool alive = false;
     bool dirty = false;  ///< shape or settings changed: re-add to the dynamics world
     bool inWorld = false;
-    uint32_t colliderCount = 0;  ///< entries of this body, triggers included
-    uint32_t solidCount = 0;     ///< child shapes of the compound
+    uint32_t colliderCount = 0;     ///< entries of this body, triggers included
+    uint32_t solidCount = 0;        ///< child shapes of the compound
+    uint32_t nextOnObject = kNone;  ///< next body of the same object
     Ref<Rigidbody> rigidbody;
     Ref<GameObject> object;
     Pose pose;  ///< the object's pose as last pushed to or read from Bullet
@@ -132,7 +134,21 @@ public:
     void sync(bool full);
     void walkScene();
     void syncBodies();
+    void syncBodyPose(uint32_t index);
     void syncEntries(bool full);
+    void syncEntry(uint32_t index, bool full);
+    // Following moves (PhysicsMoves.cpp).
+    /// Brings the poses of what moved since the last sync into Bullet; false when the move log
+    /// cannot tell (first sync, or too many moves since), and every pose must be compared.
+    bool syncMoved();
+    /// Keep the lists of entries and bodies by object (see objectEntries).
+    static void link(std::vector<uint32_t>& heads, SlotId object, uint32_t index, uint32_t& next);
+    template <class Record>
+    static void unlink(std::vector<uint32_t>& heads, std::vector<Record>& records, SlotId object,
+                       uint32_t index);
+    void syncMovedTree(const GameObject& root);
+    /// After every pose was compared: the moves logged so far are all seen.
+    void finishedFullSync();
     uint32_t findEntry(const Collider& c) const;
     uint32_t findBody(const Rigidbody& rb) const;
     uint32_t addEntry(Collider& c, Rigidbody* owner);
@@ -189,6 +205,10 @@ public:
     std::vector<uint32_t> freeEntries;
     std::vector<phys::BodySlot> bodies;
     std::vector<uint32_t> freeBodies;
+    /// By object slot index: the first entry / body on that object (kNone), chained through
+    /// nextOnObject, so that a moved object finds its colliders without looking at components.
+    std::vector<uint32_t> objectEntries;
+    std::vector<uint32_t> objectBodies;
     std::vector<phys::IgnoredPair> ignored;
     bool ignoresStale = false;
 
@@ -200,6 +220,8 @@ public:
     bool dispatching = false;
 
     uint64_t seenVersion = ~0ull;
+    uint64_t seenHierarchy = ~0ull;
+    uint64_t movesRead = ~0ull;  ///< move log position read up to; ~0: never
     uint32_t walkStamp = 0;
     double accumulator = 0.0;
     PhysicsStats stats;

@@ -17,12 +17,146 @@ constexpr float kSkin = 0.01f;
 constexpr int kSlideIterations = 3;
 constexpr int kDepenetrationIterations = 4;
 
+// Where a ray (in a shape's own space, from `from` along `d`, fraction 0..1) enters a box,
+// sphere or capsule, with the outward normal there. A ray that starts inside does not hit, as
+// with Bullet's own test.
+struct Entry {
+    bool hit = false;
+    float fraction = 1.0f;
+    btVector3 normal{0, 0, 0};
+};
+
+Entry rayIntoBox(const btVector3& from, const btVector3& d, const btVector3& half) {
+    float enter = -1e30f, exit = 1e30f;
+    int axis = -1;
+    float side = 0;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(d[a]) < 1e-12f) {
+            if (from[a] < -half[a] || from[a] > half[a]) return {};
+            continue;
+        }
+        float t1 = (-half[a] - from[a]) / d[a];
+        float t2 = (half[a] - from[a]) / d[a];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = a;
+            side = d[a] > 0 ? -1.0f : 1.0f;
+        }
+        exit = std::min(exit, t2);
+    }
+    if (axis < 0 || enter > exit || enter < 0 || enter > 1) return {};
+    Entry e{true, enter, btVector3(0, 0, 0)};
+    e.normal[axis] = side;
+    return e;
+}
+
+Entry rayIntoSphere(const btVector3& from, const btVector3& d, const btVector3& center, float r) {
+    btVector3 o = from - center;
+    float a = d.length2();
+    float b = o.dot(d);
+    float c = o.length2() - r * r;
+    if (c < 0 || a < 1e-24f) return {};
+    float disc = b * b - a * c;
+    if (disc < 0) return {};
+    float t = (-b - std::sqrt(disc)) / a;
+    if (t < 0 || t > 1) return {};
+    return {true, t, (o + d * t) / r};
+}
+
+Entry rayIntoCapsule(const btVector3& from, const btVector3& d, int up, float r, float half) {
+    // Inside: no hit.
+    btVector3 onAxis(0, 0, 0);
+    onAxis[up] = std::clamp(from[up], -half, half);
+    if ((from - onAxis).length2() < r * r) return {};
+    Entry best;
+    // The side: the ray against the infinite cylinder, kept where it meets the straight part.
+    btVector3 fo = from, fd = d;
+    fo[up] = 0;
+    fd[up] = 0;
+    float a = fd.length2();
+    if (a > 1e-24f) {
+        float b = fo.dot(fd);
+        float c = fo.length2() - r * r;
+        float disc = b * b - a * c;
+        if (disc >= 0) {
+            float t = (-b - std::sqrt(disc)) / a;
+            float y = from[up] + d[up] * t;
+            if (t >= 0 && t <= 1 && y >= -half && y <= half) best = {true, t, (fo + fd * t) / r};
+        }
+    }
+    // The two caps.
+    for (float end : {-half, half}) {
+        btVector3 center(0, 0, 0);
+        center[up] = end;
+        Entry e = rayIntoSphere(from, d, center, r);
+        if (e.hit && (!best.hit || e.fraction < best.fraction)) best = e;
+    }
+    return best;
+}
+
+bool isPrimitive(const btCollisionShape* s) {
+    int t = s->getShapeType();
+    return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+/// The ray from `from` to `to` (world) against a primitive shape placed at `t`.
+Entry rayIntoPrimitive(const btCollisionShape* s, const btTransform& t, const btVector3& from,
+                       const btVector3& to) {
+    btVector3 lf = t.invXform(from);
+    btVector3 d = t.invXform(to) - lf;
+    Entry e;
+    switch (s->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            e = rayIntoBox(lf, d, static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin());
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            e = rayIntoSphere(lf, d, btVector3(0, 0, 0),
+                              static_cast<const btSphereShape*>(s)->getRadius());
+            break;
+        default: {
+            auto* c = static_cast<const btCapsuleShape*>(s);
+            e = rayIntoCapsule(lf, d, c->getUpAxis(), c->getRadius(), c->getHalfHeight());
+            break;
+        }
+    }
+    if (e.hit) e.normal = t.getBasis() * e.normal;
+    return e;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
-    RayCollector(const PhysicsWorld::Impl& i, uint32_t mask, bool triggers, bool every)
-        : impl(i), layerMask(mask), hitTriggers(triggers), all(every) {}
+    RayCollector(const PhysicsWorld::Impl& i, uint32_t mask, bool triggers, bool every, btVector3 f,
+                 btVector3 t)
+        : impl(i), layerMask(mask), hitTriggers(triggers), all(every), from(f), to(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return hitTriggers || proxy->m_collisionFilterGroup != kGroupTrigger;
+        if (!hitTriggers && proxy->m_collisionFilterGroup == kGroupTrigger) return false;
+        // Boxes, spheres and capsules, alone or as the parts of a body, are tested here
+        // exactly: Bullet's general convex cast costs several times as much per shape.
+        // Bullet tests whatever else there is.
+        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = co->getCollisionShape();
+        auto& self = const_cast<RayCollector&>(*this);  // Bullet asks through a const method
+        if (isPrimitive(shape)) {
+            self.report(co, -1, rayIntoPrimitive(shape, co->getWorldTransform(), from, to));
+            return false;
+        }
+        if (!shape->isCompound()) return true;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int k = 0; k < compound->getNumChildShapes(); ++k)
+            if (!isPrimitive(compound->getChildShape(k))) return true;
+        for (int k = 0; k < compound->getNumChildShapes(); ++k) {
+            btTransform t = co->getWorldTransform() * compound->getChildTransform(k);
+            self.report(co, k, rayIntoPrimitive(compound->getChildShape(k), t, from, to));
+        }
+        return false;
+    }
+
+    void report(const btCollisionObject* co, int child, const Entry& e) {
+        if (!e.hit || e.fraction >= m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info{-1, child};
+        btCollisionWorld::LocalRayResult r(co, child >= 0 ? &info : nullptr, e.normal, e.fraction);
+        addSingleResult(r, true);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -50,6 +184,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     uint32_t layerMask;
     bool hitTriggers;
     bool all;
+    btVector3 from, to;
     Hit best;
     std::vector<Hit> hits;
 };
@@ -206,8 +341,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Ray ray, float maxDistance, uint
     m_impl->sync(false);
     RaySetup r = setUpRay(ray, maxDistance);
     if (!r.ok) return std::nullopt;
-    RayCollector cb(*m_impl, layerMask, hitTriggers, false);
-    m_impl->dynamics->rayTest(phys::toBt(r.from), phys::toBt(r.from + r.dir * r.length), cb);
+    btVector3 from = phys::toBt(r.from), to = phys::toBt(r.from + r.dir * r.length);
+    RayCollector cb(*m_impl, layerMask, hitTriggers, false, from, to);
+    m_impl->dynamics->rayTest(from, to, cb);
     if (cb.best.entry == phys::kNone) return std::nullopt;
     return m_impl->makeHit(cb.best.entry, cb.best.fraction, cb.best.normal, r.from, r.dir,
                            r.length);
@@ -219,8 +355,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Ray ray, float maxDistance, uin
     std::vector<RaycastHit> out;
     RaySetup r = setUpRay(ray, maxDistance);
     if (!r.ok) return out;
-    RayCollector cb(*m_impl, layerMask, hitTriggers, true);
-    m_impl->dynamics->rayTest(phys::toBt(r.from), phys::toBt(r.from + r.dir * r.length), cb);
+    btVector3 from = phys::toBt(r.from), to = phys::toBt(r.from + r.dir * r.length);
+    RayCollector cb(*m_impl, layerMask, hitTriggers, true, from, to);
+    m_impl->dynamics->rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     out.reserve(cb.hits.size());

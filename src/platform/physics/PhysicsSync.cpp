@@ -150,12 +150,18 @@ void PhysicsWorld::Impl::sync(bool full) {
     {
         Busy guard(*this);
         uint64_t version = PhysicsWorld::structureVersion();
-        if (version != seenVersion) {
+        uint64_t hierarchy = GameObject::MoveLog::hierarchyVersion();
+        if (version != seenVersion || hierarchy != seenHierarchy) {
+            // A re-parented collider may have joined or left a body.
             seenVersion = version;
+            seenHierarchy = hierarchy;
             walkScene();
         }
-        syncBodies();
-        syncEntries(full);
+        if (full || !syncMoved()) {
+            syncBodies();
+            syncEntries(full);
+            finishedFullSync();
+        }
         finalizeBodies();
         if (ignoresStale) applyIgnores();
     }
@@ -194,85 +200,92 @@ void PhysicsWorld::Impl::syncBodies() {
         BodySlot& s = bodies[i];
         if (!s.alive) continue;
         const Rigidbody* rb = s.rigidbody.get();
-        const GameObject* o = s.object.get();
-        if (!rb || !o) continue;  // the next scene walk takes it apart
+        if (!rb || !s.object) continue;  // the next scene walk takes it apart
         if (rb->isKinematic != s.kinematic || rb->useGravity != s.useGravity ||
             rb->mass != s.mass || rb->drag != s.drag || rb->angularDrag != s.angularDrag) {
             s.dirty = true;
         }
-        Pose p = worldPose(*o);
-        if (s.body && s.inWorld &&
-            (p.position != s.pose.position || p.rotation != s.pose.rotation)) {
-            btTransform t(toBt(p.rotation.normalized()), toBt(p.position));
-            s.body->setWorldTransform(t);
-            bool jump = distance(p.position, s.pose.position) > kTeleportDistance;
-            if (!s.kinematic || jump) s.body->setInterpolationWorldTransform(t);
-            if (!s.kinematic) s.body->activate(true);
-            dynamics->updateSingleAabb(s.body.get());
-        }
-        s.pose = p;
+        syncBodyPose(i);
     }
 }
 
+void PhysicsWorld::Impl::syncBodyPose(uint32_t index) {
+    BodySlot& s = bodies[index];
+    const GameObject* o = s.object.get();
+    if (!o) return;
+    Pose p = worldPose(*o);
+    if (s.body && s.inWorld && (p.position != s.pose.position || p.rotation != s.pose.rotation)) {
+        btTransform t(toBt(p.rotation.normalized()), toBt(p.position));
+        s.body->setWorldTransform(t);
+        bool jump = distance(p.position, s.pose.position) > kTeleportDistance;
+        if (!s.kinematic || jump) s.body->setInterpolationWorldTransform(t);
+        if (!s.kinematic) s.body->activate(true);
+        dynamics->updateSingleAabb(s.body.get());
+    }
+    s.pose = p;
+}
+
 void PhysicsWorld::Impl::syncEntries(bool full) {
-    for (uint32_t i = 0; i < entries.size(); ++i) {
-        ColliderEntry& e = entries[i];
-        if (!e.alive) continue;
-        // Colliders and objects leave through onDisable / onObjectDestroyed; these checks are
-        // the safety net.
-        const GameObject* o = e.object.get();
-        if (!o) {
-            removeEntry(i, true);
-            continue;
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        if (entries[i].alive) syncEntry(i, full);
+}
+
+void PhysicsWorld::Impl::syncEntry(uint32_t index, bool full) {
+    ColliderEntry& e = entries[index];
+    // Colliders and objects leave through onDisable / onObjectDestroyed; these checks are the
+    // safety net.
+    const GameObject* o = e.object.get();
+    if (!o) {
+        removeEntry(index, true);
+        return;
+    }
+    if (o->parent() != e.parentSeen) {
+        Collider* c = e.collider.get();
+        rebuildEntry(index, c ? c->attachedRigidbody() : nullptr);
+        return;
+    }
+    const BodySlot* s = e.body != kNone ? &bodies[e.body] : nullptr;
+    bool child = !e.standalone;
+    Pose p;
+    if (child) {
+        const GameObject* bodyObject = s->object.get();
+        if (!bodyObject) return;  // the next scene walk takes it apart
+        p = poseInBody(*o, *bodyObject);
+    } else {
+        p = worldPose(*o);
+    }
+    bool moved = p != e.pose;
+    if (full || moved) {
+        // Reading the collider itself costs a cache miss per collider: only when needed.
+        const Collider* c = e.collider.get();
+        if (!c) {
+            removeEntry(index, true);
+            return;
         }
-        if (o->parent() != e.parentSeen) {
-            Collider* c = e.collider.get();
-            rebuildEntry(i, c ? c->attachedRigidbody() : nullptr);
-            continue;
+        if (c->isTrigger != e.trigger || c->geometry(p.scale) != e.geometry ||
+            c->center != e.center) {
+            rebuildEntry(index, ownerOf(e));
+            return;
         }
-        const BodySlot* s = e.body != kNone ? &bodies[e.body] : nullptr;
-        bool child = !e.standalone;
-        Pose p;
-        if (child) {
-            const GameObject* bodyObject = s->object.get();
-            if (!bodyObject) continue;  // the next scene walk takes it apart
-            p = poseInBody(*o, *bodyObject);
-        } else {
-            p = worldPose(*o);
+    }
+    if (!moved) return;
+    e.pose = p;
+    if (child) {
+        btCompoundShape& compound = *s->compound;
+        for (int k = 0; k < compound.getNumChildShapes(); ++k) {
+            if (compound.getChildShape(k) != e.shape.get()) continue;
+            compound.updateChildTransform(k, shapeTransform(p, e.center));
+            break;
         }
-        bool moved = p != e.pose;
-        if (full || moved) {
-            // Reading the collider itself costs a cache miss per collider: only when needed.
-            const Collider* c = e.collider.get();
-            if (!c) {
-                removeEntry(i, true);
-                continue;
-            }
-            if (c->isTrigger != e.trigger || c->geometry(p.scale) != e.geometry ||
-                c->center != e.center) {
-                rebuildEntry(i, ownerOf(e));
-                continue;
-            }
+        if (s->body && s->inWorld) {
+            dynamics->updateSingleAabb(s->body.get());
+            s->body->activate(true);
         }
-        if (!moved) continue;
-        e.pose = p;
-        if (child) {
-            btCompoundShape& compound = *s->compound;
-            for (int k = 0; k < compound.getNumChildShapes(); ++k) {
-                if (compound.getChildShape(k) != e.shape.get()) continue;
-                compound.updateChildTransform(k, shapeTransform(p, e.center));
-                break;
-            }
-            if (s->body && s->inWorld) {
-                dynamics->updateSingleAabb(s->body.get());
-                s->body->activate(true);
-            }
-        } else {
-            if (!e.trigger) wakeAround(*e.standalone);
-            e.standalone->setWorldTransform(shapeTransform(p, e.center));
-            dynamics->updateSingleAabb(e.standalone.get());
-            if (!e.trigger) wakeAround(*e.standalone);
-        }
+    } else {
+        if (!e.trigger) wakeAround(*e.standalone);
+        e.standalone->setWorldTransform(shapeTransform(p, e.center));
+        dynamics->updateSingleAabb(e.standalone.get());
+        if (!e.trigger) wakeAround(*e.standalone);
     }
 }
 
@@ -298,6 +311,7 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
     e.parentSeen = o.parent();
     e.center = c.center;
     PhysicsWorld::entryHandle(c) = idx;
+    link(objectEntries, e.object.id(), idx, e.nextOnObject);
     ++stats.collidersBuilt;
     ++stats.colliders;
 
@@ -353,6 +367,7 @@ void PhysicsWorld::Impl::removeEntry(uint32_t index, bool forGood) {
     if (Collider* c = e.collider.get())
         if (PhysicsWorld::entryHandle(*c) == index)
             PhysicsWorld::entryHandle(*c) = Collider::kNoEntry;
+    unlink(objectEntries, entries, e.object.id(), index);
     e = ColliderEntry{};
     freeEntries.push_back(index);
     --stats.colliders;
@@ -388,6 +403,7 @@ uint32_t PhysicsWorld::Impl::acquireBody(Rigidbody& rb) {
     s.pose = worldPose(*rb.gameObject());
     s.compound = std::make_unique<btCompoundShape>(true, 1);
     PhysicsWorld::bodyHandle(rb) = idx;
+    link(objectBodies, s.object.id(), idx, s.nextOnObject);
     return idx;
 }
 
@@ -499,6 +515,7 @@ void PhysicsWorld::Impl::destroyBody(uint32_t index) {
     if (Rigidbody* rb = s.rigidbody.get())
         if (PhysicsWorld::bodyHandle(*rb) == index)
             PhysicsWorld::bodyHandle(*rb) = Rigidbody::kNoBody;
+    unlink(objectBodies, bodies, s.object.id(), index);
     s = BodySlot{};
     freeBodies.push_back(index);
 }
