@@ -103,12 +103,18 @@ void ShelfHandler_Cloth::restoreStoredItems() {
 // ---------------------------------------------------------------------------------------------
 // Box to shelf and back
 
+namespace {
+/// The box the player carries (or dropped while still marked as carrying), if it is a box.
+ProductBoxManager_Cloth* carriedBox(GpManager_Cloth* gm) {
+    if (!gm || !gm->pickupbox) return nullptr;
+    GameObject* boxObj = gm->CurrenPickBox.get();
+    return boxObj ? boxObj->getComponent<ProductBoxManager_Cloth>() : nullptr;
+}
+}  // namespace
+
 void ShelfHandler_Cloth::PlaceFruit() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    if (!gm || !gm->pickupbox) return;
-    GameObject* boxObj = gm->CurrenPickBox.get();
-    ProductBoxManager_Cloth* box =
-        boxObj ? boxObj->getComponent<ProductBoxManager_Cloth>() : nullptr;
+    ProductBoxManager_Cloth* box = carriedBox(gm);
     if (!box) return;
     vegs_current = box;
     const bool done = tutorialDone();
@@ -152,10 +158,7 @@ void ShelfHandler_Cloth::PlaceFruit() {
 
 void ShelfHandler_Cloth::Backtobox() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    if (!gm || !gm->pickupbox) return;
-    GameObject* boxObj = gm->CurrenPickBox.get();
-    ProductBoxManager_Cloth* box =
-        boxObj ? boxObj->getComponent<ProductBoxManager_Cloth>() : nullptr;
+    ProductBoxManager_Cloth* box = carriedBox(gm);
     if (!box) return;
     vegs_current = box;
     const bool done = tutorialDone();
@@ -168,7 +171,7 @@ void ShelfHandler_Cloth::Backtobox() {
         box->totalvege_left += 1;
         GameObject* item = at(Storeitem_shelf, saveobjects);
         if (item) {
-            item->setParent(boxObj, true);
+            item->setParent(box->gameObject(), true);
             if (auto* mover = item->getComponent<itemmovementHandler_Cloth>())
                 mover->movementback(true, slot);
             ChangeLayerRecursively(item, Layers::HoldLayer);
