@@ -1,12 +1,85 @@
 #include "core/ShopOpen_Close.h"
 
+#include "core/GpManager_Cloth.h"
+#include "customers/CustomerHandler_Coth.h"
+#include "frontend/AudioManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/object/GameObject.h"
+#include "platform/persist/SettingsStore.h"
+
 namespace sg {
 
-void ShopOpen_Close::describe(ClassBuilder<ShopOpen_Close>& b) {
-    b.method("IntractWith_", &ShopOpen_Close::IntractWith_);
+namespace {
+
+void setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
 }
 
-// Answers the tap dispatch; what it does comes with its system.
-void ShopOpen_Close::IntractWith_() {}
+void setHint(GpManager_Cloth& gm, size_t index, bool on) {
+    if (index < gm.Tutorialobj.size()) setActive(gm.Tutorialobj[index], on);
+}
+
+void callCustomers() {
+    if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get())
+        spawner->OnCustomers();
+}
+
+}  // namespace
+
+void ShopOpen_Close::describe(ClassBuilder<ShopOpen_Close>& b) {
+    b.field("OPentxt", &ShopOpen_Close::OPentxt)
+        .field("CloseText", &ShopOpen_Close::CloseText)
+        .field("PlayAnimations", &ShopOpen_Close::PlayAnimations)
+        .field("checkvalues", &ShopOpen_Close::checkvalues)
+        .method("IntractWith_", &ShopOpen_Close::IntractWith_)
+        .method("wait_call", &ShopOpen_Close::wait_call);
+}
+
+void ShopOpen_Close::showFaces(bool open) {
+    setActive(CloseText, !open);
+    setActive(OPentxt, open);
+    checkvalues = open;
+}
+
+void ShopOpen_Close::flip() {
+    if (Animator* anim = PlayAnimations.get()) anim->Play("shopopen_close");
+}
+
+// The hub's enable step has already decided whether the store opens; the sign shows it.
+void ShopOpen_Close::start() {
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    showFaces(gm && gm->Shopopen);
+    if (gm) gm->Shopopen = checkvalues;
+}
+
+void ShopOpen_Close::IntractWith_() {
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    if (!gm) return;
+    const int32_t guide = Settings::GetInt("guideplayer");
+    if (gm->guiditeration == 3 && guide == 0) {
+        // The tutorial opens the store here; the open state is stored when the tutorial ends.
+        showFaces(true);
+        flip();
+        gm->Shopopen = true;
+        setHint(*gm, 3, false);
+        setHint(*gm, 4, true);
+        gm->UpdateObjective(5);
+        callCustomers();
+        gm->guiditeration = 4;
+        AudioManager::play(&AudioManager::CardNumber_Enter);
+    } else if (guide == 1) {
+        flip();
+        const bool open = !checkvalues;
+        showFaces(open);
+        gm->Shopopen = open;
+        Settings::SetString("shopopen", open ? "true" : "false");
+        AudioManager::play(&AudioManager::CardNumber_Enter);
+        callCustomers();
+    }
+}
+
+void ShopOpen_Close::wait_call() {
+    IntractWith_();
+}
 
 }  // namespace sg

@@ -5,6 +5,7 @@
 #include "checkout/CashCounterHandler_Cloth.h"
 #include "core/GpManager_Cloth.h"
 #include "core/ShopOpen_Close.h"
+#include "customers/CustomerHandler_Coth.h"
 #include "input/InputManager.h"
 #include "input/ProductPickUp_Cloth.h"
 #include "ordering/ComputerShop_Cloth.h"
@@ -222,20 +223,37 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     shape(bin, "Lid", MeshShape::Cylinder, {0, 0.83f, 0}, {0.64f, 0.06f, 0.64f},
           Color::rgb(56, 96, 64));
 
-    // The open/closed sign on the door.
+    // The open/closed sign on the door: a board with an "OPEN" face and a "CLOSED" face, of which
+    // one shows at a time. Each tap flips the board round to show the other face.
+    AnimationLibrary::define("shopsign", "shopopen_close",
+                             hingeClip("Board", Vec3::up(), -180.0f, 0.0f, 0.4f));
     GameObject& sign = s.createObject("ShopSign");
     sign.setTag("shopopen");
     sign.setLocalPosition({0.0f, 1.6f, kHalfD - 0.05f});
     sign.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));
     sign.addComponent<BoxCollider>().size = {0.7f, 0.32f, 0.05f};
     sign.addComponent<Outline>();
-    sign.addComponent<ShopOpen_Close>();
-    decorBox(sign, "Plate", {0, 0, 0}, {0.7f, 0.32f, 0.03f}, palette::kRed);
-    GameObject& signText = sign.createChild("Text");
-    signText.setLocalPosition({0, 0, 0.03f});
-    auto& st = signText.addComponent<WorldText>();
-    st.text = "CLOSED";
-    st.height = 0.12f;
+    auto& signAnim = sign.addComponent<Animator>();
+    signAnim.controller = "shopsign";
+    GameObject& signBoard = sign.createChild("Board");
+    auto signFace = [&signBoard](const char* name, Color plate) -> GameObject& {
+        GameObject& face = signBoard.createChild(name);
+        decorBox(face, "Plate", {0, 0, 0}, {0.7f, 0.32f, 0.03f}, plate);
+        GameObject& label = face.createChild("Text");
+        label.setLocalPosition({0, 0, 0.03f});
+        auto& wt = label.addComponent<WorldText>();
+        wt.text = name;
+        wt.height = 0.12f;
+        return face;
+    };
+    auto& shopSign = sign.addComponent<ShopOpen_Close>();
+    shopSign.OPentxt = Ref<GameObject>(&signFace("OPEN", palette::kGreen));
+    shopSign.CloseText = Ref<GameObject>(&signFace("CLOSED", palette::kRed));
+    shopSign.OPentxt->setActive(false);  // closed until the sign starts and shows the store's state
+    shopSign.PlayAnimations = Ref<Animator>(&signAnim);
+
+    // The customer spawner.
+    s.createObject("CustomerSpawner").addComponent<CustomerHandler_Coth>();
 
     GameObject& board = buildNameBoard(s);
 

@@ -328,6 +328,8 @@ public:
 TEST_F(Shelves, TheFirstItemsInAnOpenStoreCallCustomersEightSecondsLater) {
     finishTutorial();
     load();
+    world->destroy(world->findByName("CustomerSpawner"));  // the stand-in takes its place
+    frames(1);
     auto& spawner = world->createObject("Spawner").addComponent<CustomerHandler_Coth>();
     gm->Shopopen = true;
     ProductBoxManager_Cloth& box = newBox("ShirtBox0", 6);
@@ -357,6 +359,8 @@ TEST_F(Shelves, TheFirstItemsInAnOpenStoreCallCustomersEightSecondsLater) {
 TEST_F(Shelves, AClosedStoreCallsNoCustomers) {
     finishTutorial();
     load();
+    world->destroy(world->findByName("CustomerSpawner"));  // the stand-in takes its place
+    frames(1);
     auto& spawner = world->createObject("Spawner").addComponent<CustomerHandler_Coth>();
     ProductBoxManager_Cloth& box = newBox("ShirtBox0", 3);
     carry(box, 0);
