@@ -1,16 +1,54 @@
 #pragma once
-// The cash counter: the player steps behind it to serve customers.
+// The cash counter: the player steps behind it to serve customers, scans their items into the
+// bill and takes cash (giving exact change from the till) or card (typed on the keypad).
+
+#include <vector>
 
 #include "platform/object/Component.h"
 
 namespace sg {
+
+class Text;
 
 class CashCounterHandler_Cloth : public Behaviour<CashCounterHandler_Cloth> {
 public:
     SG_COMPONENT(CashCounterHandler_Cloth);
     static void describe(ClassBuilder<CashCounterHandler_Cloth>& b);
 
+    /// The counter of the current scene (set when it is created).
+    static Ref<CashCounterHandler_Cloth> Inst;
+
+    Ref<GameObject> CashPaymentPanel;
+    Ref<GameObject> CardPaymentPanel;
+    Ref<GameObject> paymentsuccess_msg;
+    Ref<GameObject> CashPaymentPaneltxt;
+    Ref<GameObject> CardPaymentPaneltxt;
+    Ref<Text> Receivepayment_txt;
+    Ref<Text> Changecash_txt;
+    Ref<Text> Givencash_txt;
+    float totalbill_ = 0.0f;
+    float change = 0.0f;
+    Ref<Text> TotalCash_txt;
+    std::vector<Ref<GameObject>> products;           ///< 16 counter item templates
+    std::vector<Ref<GameObject>> Positions_p;        ///< money spots: 0, 1 notes; 2, 3 coins
+    std::vector<Ref<GameObject>> product_Positions;  ///< one spot per counter item
+    int32_t placeproducts_billcounter = 0;
+    Ref<GameObject> currentcustomer;  ///< the customer figure being served
+    std::vector<Ref<GameObject>> cashobj;
+    std::vector<Ref<GameObject>> Coinsobj;
+    std::vector<Ref<GameObject>> cashgiven;
+    Ref<GameObject> Inst_pos;
+    Ref<GameObject> bagIncashCounter;
+    int32_t randompayment_method = 0;
+    float givencash = 0.0f;
+    double d1 = 0.0;
+    double d2 = 0.0;
+    int32_t cashnumber = 0;
+    int32_t coinnumber = 2;
+
     void IntractWith_();
+
+    void awake() override;
 };
 
 }  // namespace sg

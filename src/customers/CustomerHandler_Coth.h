@@ -1,7 +1,14 @@
 #pragma once
 // The customer spawner of the gameplay scene: one per scene, reached through `Instanced`.
+// It creates customers from the templates while the store is open and the shelves hold items
+// (at most three counted at a time, one every 10 seconds per running spawn routine), picks up
+// the customers restored with the scene, and shows the leave-counter button once the
+// tutorial's customers are served.
+
+#include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/time/Routine.h"
 
 namespace sg {
 
@@ -13,10 +20,30 @@ public:
     /// The spawner of the current scene (set when it is created).
     static Ref<CustomerHandler_Coth> Instanced;
 
+    std::vector<Ref<GameObject>> Customers_;       ///< mixed customers (entries 0 to 4)
+    std::vector<Ref<GameObject>> ShirtCustomers;   ///< for the shirt shelf (entries 0 to 5)
+    std::vector<Ref<GameObject>> PentCustomers_;   ///< for the pant shelf
+    std::vector<Ref<GameObject>> ShoesCustomers_;  ///< for the shoes shelf
+    std::vector<Ref<GameObject>> BagCustomers_;    ///< for the bag shelf
+    std::vector<Ref<GameObject>> totalcustomers;   ///< counted customer roots (may read empty)
+    Ref<GameObject> BillCounter_pos;               ///< where the customer being served stands
+    std::vector<Ref<GameObject>> inscustomers;     ///< restored customers found at start
+    int32_t numberrewarded = 0;
+    int32_t numberone = 0;
+    Ref<GameObject> sppedycustomer;
+
     /// The spawn request: starts spawning while the store is open and the shelves hold items.
     void OnCustomers();
+    Routine SpawnObjectRoutine();
+    void CustomersChecked();
+    void waited();
+    void spwans();
+    void LunchMultipal_Customers();
+    void OnCustomersSpeed();
 
     void awake() override;
+    void start() override;
+    void update() override;
 };
 
 }  // namespace sg

@@ -150,7 +150,7 @@ GameObject& hintArrow(GameObject& parent, const std::string& name, Vec3 at) {
 
 }  // namespace
 
-void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) {
+void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& config) {
     buildRoom(s);
 
     GameObject& hubObj = s.createObject("GameManager");
@@ -191,7 +191,7 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     counterPlayer.setActive(false);
 
     counter.setTag("cashtabel");
-    counter.addComponent<CashCounterHandler_Cloth>();
+    auto& counterHandler = counter.addComponent<CashCounterHandler_Cloth>();
 
     // The computer desk at the back: one collider over desk and screen, so a look or a tap
     // anywhere on it finds the computer.
@@ -251,9 +251,6 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     shopSign.CloseText = Ref<GameObject>(&signFace("CLOSED", palette::kRed));
     shopSign.OPentxt->setActive(false);  // closed until the sign starts and shows the store's state
     shopSign.PlayAnimations = Ref<Animator>(&signAnim);
-
-    // The customer spawner.
-    s.createObject("CustomerSpawner").addComponent<CustomerHandler_Coth>();
 
     GameObject& board = buildNameBoard(s);
 
@@ -384,6 +381,11 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
     gm.Productslocks = hud.productLocks;
     gm.OpenBox_ = hud.openBox;
     gm.CloseBox_ = hud.closeBox;
+
+    buildCounterContent(s, gm, counter, counterHandler);
+    buildOrderingContent(s, gm, desk);
+    buildCustomerContent(s, gm, config);
+    buildAdsContent(s, gm, config);
 }
 
 }  // namespace sg

@@ -56,6 +56,19 @@ ShelfHandler_Cloth& buildShelf(Scene& s, const std::string& name, const std::str
                                const std::string& kind, const std::string& sign, Vec3 at,
                                float yaw);
 
+// The systems' own parts of the gameplay scene, each built after the HUD exists.
+class CashCounterHandler_Cloth;
+/// The customers: the spawner with its templates, paths, task points, shelf points and exit,
+/// and the developer controls (with `config.devMenu`).
+void buildCustomerContent(Scene& scene, GpManager_Cloth& hub, const GameConfig& config);
+/// The counter's side: item templates and spots, the bag, money, the payment panels.
+void buildCounterContent(Scene& scene, GpManager_Cloth& hub, GameObject& counter,
+                         CashCounterHandler_Cloth& handler);
+/// The computer's side: the online store window, the delivery countdown and delivery point.
+void buildOrderingContent(Scene& scene, GpManager_Cloth& hub, GameObject& desk);
+/// Ads and rewards: the timed offer panel and the reward controls.
+void buildAdsContent(Scene& scene, GpManager_Cloth& hub, const GameConfig& config);
+
 void buildGamePlayScene(Scene& scene, SceneTemplates& templates, const GameConfig& config);
 void buildMainMenuScene(Scene& scene, SceneTemplates& templates, const GameConfig& config);
 

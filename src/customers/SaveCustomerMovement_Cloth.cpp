@@ -1,0 +1,22 @@
+#include "customers/SaveCustomerMovement_Cloth.h"
+
+#include "platform/path/PathFollower.h"
+
+namespace sg {
+
+void SaveCustomerMovement_Cloth::describe(ClassBuilder<SaveCustomerMovement_Cloth>& b) {
+    b.saved("currentnode", &SaveCustomerMovement_Cloth::currentnode)
+        .saved("pickupproducts", &SaveCustomerMovement_Cloth::pickupproducts)
+        .field("currentcustomer_path", &SaveCustomerMovement_Cloth::currentcustomer_path)
+        .field("cuurentcustomer", &SaveCustomerMovement_Cloth::cuurentcustomer)
+        .saved("productnames_save", &SaveCustomerMovement_Cloth::productnames_save)
+        .field("stopcustomer", &SaveCustomerMovement_Cloth::stopcustomer)
+        .method("wait", &SaveCustomerMovement_Cloth::wait)
+        .method("changemovement", &SaveCustomerMovement_Cloth::changemovement);
+}
+
+void SaveCustomerMovement_Cloth::start() {}
+void SaveCustomerMovement_Cloth::wait() {}
+void SaveCustomerMovement_Cloth::changemovement() {}
+
+}  // namespace sg
