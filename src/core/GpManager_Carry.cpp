@@ -1,6 +1,8 @@
 // The hub's operations for carrying boxes: pick-up, the box buttons and highlights.
 
 #include "core/GpManager_Cloth.h"
+
+#include "core/RefOps.h"
 #include "frontend/AudioManager.h"
 #include "input/ProductPickUp_Cloth.h"
 #include "platform/anim/Animator.h"
@@ -13,9 +15,6 @@
 namespace sg {
 
 namespace {
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* g = o.get()) g->setActive(active);
-}
 ProductBoxManager_Cloth* boxOf(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g ? g->getComponent<ProductBoxManager_Cloth>() : nullptr;

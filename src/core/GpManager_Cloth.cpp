@@ -1,4 +1,5 @@
 #include "core/GpManager_Cloth.h"
+#include "core/RefOps.h"
 
 #include "ads/AdsManager.h"
 #include "core/Formats.h"
@@ -127,18 +128,6 @@ void GpManager_Cloth::describe(ClassBuilder<GpManager_Cloth>& b) {
         .method("TapBoard", &G::TapBoard);
 }
 
-namespace {
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* g = o.get()) g->setActive(active);
-}
-void setText(const Ref<Text>& t, std::string s) {
-    if (Text* p = t.get()) p->text = std::move(s);
-}
-bool tutorialFinished() {
-    return Settings::GetInt("guideplayer") != 0;
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Start-up and the per-frame step
 
@@ -263,47 +252,6 @@ void GpManager_Cloth::changelanguage() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Level progress and unlocks
-
-void GpManager_Cloth::updatecash(float values) {
-    float cash = Settings::GetFloat("Totalcash") + values;
-    Settings::SetFloat("Totalcash", cash);
-    setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
-    UpdateProgress();
-}
-
-void GpManager_Cloth::UpdateProgress() {
-    float progress = Settings::GetFloat("progrescash") + 0.1f;
-    Settings::SetFloat("progrescash", progress);
-    Image* bar = FillProgress_bar.get();
-    if (bar) bar->setFillAmount(Settings::GetFloat("progrescash"));
-    setText(levelno, formatInt(Settings::GetInt("levelno")));
-    DebugLog(std::to_string(Settings::GetFloat("progrescash")));
-    float fill = bar ? bar->fillAmount() : clamp01(progress);
-    if (fill == 1.0f) {
-        Settings::SetInt("levelno", Settings::GetInt("levelno") + 1);
-        setText(levelno, formatInt(Settings::GetInt("levelno")));
-        Settings::SetFloat("progrescash", 0.0f);
-        if (bar) bar->setFillAmount(0.0f);
-        fill = 0.0f;
-        if (Settings::GetInt("rateus") == 0) setActive(rateUs_Panel, true);
-    }
-    if (Settings::GetInt("guideplayer") == 0 && fill == 0.3f) setActive(bouns_given, true);
-    productManagers();
-}
-
-void GpManager_Cloth::productManagers() {
-    int32_t level = Settings::GetInt("levelno");
-    auto hide = [&](size_t from, size_t to) {
-        for (size_t i = from; i <= to && i < Productslocks.size(); ++i)
-            setActive(Productslocks[i], false);
-    };
-    if (level > 0) hide(0, 1);
-    if (level > 2) hide(2, 5);
-    if (level > 5) hide(6, 11);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Tutorial
 
 void GpManager_Cloth::UpdateObjective(int32_t objectivenumber) {
@@ -318,50 +266,6 @@ void GpManager_Cloth::takeSceneForSaving() {
     Scene* scene = World::current().activeScene();
     selected = scene ? scene->name() : std::string{};
     sceneFileName = selected.empty() ? std::string{} : selected + ".json";
-}
-
-void GpManager_Cloth::Aftertoturail() {
-    setActive(sceneSaveManager, true);
-    setActive(sceneSaveComponet, true);
-    takeSceneForSaving();
-    tagShelves();
-    setActive(mainparent_tutorail, false);
-    Settings::SetString("shopopen", "true");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Cash counter
-
-void GpManager_Cloth::CheckInCounter() {
-    setActive(fpsplayer, false);
-    setActive(fpsControlls, false);
-    setActive(CashCouner_Player, true);
-    if (GameObject* player = fpsplayer.get())
-        if (GameObject* spot = fpscashcounter_position.get()) {
-            player->setPosition(spot->position());
-            player->setRotation(spot->rotation());
-        }
-    if (InputManager* input = input_touch.get()) input->_maincamera = cashcountercamera;
-    if (Settings::GetInt("guideplayer") == 1) {
-        setActive(LeaveCounter_button, true);
-        Settings::SetInt("checkInCounter", 1);
-    } else {
-        if (Tutorialobj.size() > 4) setActive(Tutorialobj[4], false);
-        guiditeration = 5;
-    }
-}
-
-// The scene save comes with saving the store's boxes and customers.
-void GpManager_Cloth::autosave() {}
-
-void GpManager_Cloth::LeaveCounter() {
-    setActive(fpsplayer, true);
-    setActive(fpsControlls, true);
-    setActive(CashCouner_Player, false);
-    setActive(LeaveCounter_button, false);
-    if (InputManager* input = input_touch.get()) input->_maincamera = MainPlayer_Camera;
-    if (Settings::GetInt("guideplayer") == 1) Settings::SetInt("checkInCounter", 0);
-    AdsManager::ShowInterstitialAd();
 }
 
 }  // namespace sg

@@ -1,7 +1,9 @@
 // The hub's operations for the shelves and the price panel.
 
 #include "core/Formats.h"
+
 #include "core/GpManager_Cloth.h"
+#include "core/RefOps.h"
 #include "frontend/AudioManager.h"
 #include "platform/input/InputState.h"
 #include "platform/object/GameObject.h"
@@ -14,10 +16,6 @@
 namespace sg {
 
 namespace {
-
-void setText(const Ref<Text>& t, std::string s) {
-    if (Text* text = t.get()) text->text = std::move(s);
-}
 
 std::string dollars(float v) {
     return "$ " + formatFixed(v, 1);

@@ -1,4 +1,5 @@
 #include "core/ShopOpen_Close.h"
+#include "core/RefOps.h"
 
 #include "core/GpManager_Cloth.h"
 #include "customers/CustomerHandler_Coth.h"
@@ -10,10 +11,6 @@
 namespace sg {
 
 namespace {
-
-void setActive(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->setActive(on);
-}
 
 void setHint(GpManager_Cloth& gm, size_t index, bool on) {
     if (index < gm.Tutorialobj.size()) setActive(gm.Tutorialobj[index], on);

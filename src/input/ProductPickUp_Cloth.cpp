@@ -1,4 +1,5 @@
 #include "input/ProductPickUp_Cloth.h"
+#include "core/RefOps.h"
 
 #include "core/GpManager_Cloth.h"
 #include "frontend/AudioManager.h"
@@ -46,10 +47,6 @@ namespace {
 constexpr float kHighlight = 7.0f;
 constexpr int32_t kCarriedLayer = 6;
 constexpr float kRemoveDelay = 0.6f;
-
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* g = o.get()) g->setActive(active);
-}
 
 void setOutline(GameObject* o, float width) {
     if (!o) return;
