@@ -54,6 +54,10 @@ public:
     void start() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+
+private:
+    /// Plays a state on the figure's animator, if it has one.
+    void play(const std::string& state, int32_t layer = 0) const;
 };
 
 }  // namespace sg

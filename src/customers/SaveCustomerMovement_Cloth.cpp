@@ -1,5 +1,7 @@
 #include "customers/SaveCustomerMovement_Cloth.h"
 
+#include "core/RefOps.h"
+#include "platform/log/Log.h"
 #include "platform/path/PathFollower.h"
 
 namespace sg {
@@ -15,8 +17,21 @@ void SaveCustomerMovement_Cloth::describe(ClassBuilder<SaveCustomerMovement_Clot
         .method("changemovement", &SaveCustomerMovement_Cloth::changemovement);
 }
 
-void SaveCustomerMovement_Cloth::start() {}
-void SaveCustomerMovement_Cloth::wait() {}
-void SaveCustomerMovement_Cloth::changemovement() {}
+void SaveCustomerMovement_Cloth::start() {
+    invoke("wait", 0.07f);
+}
+
+void SaveCustomerMovement_Cloth::wait() {
+    PathFollower* walk = currentcustomer_path.get();
+    if (currentnode >= 1 && walk) walk->setStartWaypoint(currentnode);
+    setActive(cuurentcustomer, true);
+    if (walk) walk->setEnabled(true);
+    DebugLog(std::to_string(currentnode));
+    DebugLog(std::to_string(pickupproducts));
+}
+
+void SaveCustomerMovement_Cloth::changemovement() {
+    if (!stopcustomer) currentnode += 1;
+}
 
 }  // namespace sg

@@ -4,6 +4,7 @@
 
 #include "core/Formats.h"
 #include "core/GpManager_Cloth.h"
+#include "customers/CustomerHandler_Coth.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
@@ -234,10 +235,9 @@ void ShelfHandler_Cloth::checkcustomeOn() {
 
 Routine ShelfHandler_Cloth::oncustomers() {
     co_await WaitSeconds{8.0f};
-    // The spawner is looked up by name: it is optional for a shelf, and decides itself whether
-    // anyone can come (items on the shelves, the store open).
-    if (Component* spawner = World::current().findComponentByClass("CustomerHandler_Coth"))
-        spawner->callMethod("OnCustomers");
+    // The spawner decides itself whether anyone can come (items on the shelves, the store open).
+    if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get())
+        spawner->OnCustomers();
 }
 
 // ---------------------------------------------------------------------------------------------

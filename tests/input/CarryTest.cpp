@@ -48,6 +48,8 @@ protected:
         // Straight ahead and level, towards the back of the store.
         carry->gameObject()->getComponentInParent<FirstPersonController>()->setLook(180, 0);
         frame();
+        // Past the spawner's count of restored customers (0.07 s), which sets the objective.
+        for (int i = 0; i < 5; ++i) frame();
     }
     void frame() {
         Input::state().beginFrame();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/Formats.h"
+#include "customers/CustomerHandler_Coth.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
@@ -314,34 +315,32 @@ TEST_F(Shelves, KeyPPlacesOnTheShelfInView) {
     EXPECT_EQ(shelf(0).saveobjects, 1);
 }
 
-/// Stands in for the customer spawner: counts the calls the shelves make.
-class CustomerHandler_Coth : public Behaviour<CustomerHandler_Coth> {
-public:
-    SG_COMPONENT(CustomerHandler_Coth);
-    static void describe(ClassBuilder<CustomerHandler_Coth>& b) {
-        b.method("OnCustomers", &CustomerHandler_Coth::OnCustomers);
-    }
-    void OnCustomers() { ++calls; }
-    int calls = 0;
-};
+/// The scene's spawner with plain shirt customers (a bare root each), so that every call the
+/// shelves make while the shirt shelf is stocked and the store open brings one customer in.
+CustomerHandler_Coth& shirtSpawner(World& world) {
+    GameObject& plain = world.templates().createObject("PlainCustomer");
+    plain.setTag("mainparent");
+    CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get();
+    EXPECT_NE(spawner, nullptr);
+    spawner->ShirtCustomers.assign(6, Ref<GameObject>(&plain));
+    return *spawner;
+}
 
 TEST_F(Shelves, TheFirstItemsInAnOpenStoreCallCustomersEightSecondsLater) {
     finishTutorial();
     load();
-    world->destroy(world->findByName("CustomerSpawner"));  // the stand-in takes its place
-    frames(1);
-    auto& spawner = world->createObject("Spawner").addComponent<CustomerHandler_Coth>();
+    CustomerHandler_Coth& spawner = shirtSpawner(*world);
     gm->Shopopen = true;
     ProductBoxManager_Cloth& box = newBox("ShirtBox0", 6);
     carry(box, 0);
     place(0, 2);  // one call per filling, not per item
     EXPECT_EQ(shelf(0).values, 1);
     seconds(7.8f);
-    EXPECT_EQ(spawner.calls, 0);
+    EXPECT_EQ(spawner.totalcustomers.size(), 0u);
     seconds(0.4f);
-    EXPECT_EQ(spawner.calls, 1);
+    EXPECT_EQ(spawner.totalcustomers.size(), 1u);
     seconds(9.0f);
-    EXPECT_EQ(spawner.calls, 1);
+    EXPECT_EQ(spawner.totalcustomers.size(), 1u);
 
     // Emptied again before the 8 seconds pass: a refused put-back calls the customers off.
     shelf(0).Backtobox();
@@ -353,21 +352,19 @@ TEST_F(Shelves, TheFirstItemsInAnOpenStoreCallCustomersEightSecondsLater) {
     shelf(0).Backtobox();  // refused: the shelf is empty
     EXPECT_EQ(shelf(0).values, 0);
     seconds(9.0f);
-    EXPECT_EQ(spawner.calls, 1);
+    EXPECT_EQ(spawner.totalcustomers.size(), 1u);
 }
 
 TEST_F(Shelves, AClosedStoreCallsNoCustomers) {
     finishTutorial();
     load();
-    world->destroy(world->findByName("CustomerSpawner"));  // the stand-in takes its place
-    frames(1);
-    auto& spawner = world->createObject("Spawner").addComponent<CustomerHandler_Coth>();
+    CustomerHandler_Coth& spawner = shirtSpawner(*world);
     ProductBoxManager_Cloth& box = newBox("ShirtBox0", 3);
     carry(box, 0);
     place(0, 1);
     EXPECT_EQ(shelf(0).values, 0);
     seconds(9.0f);
-    EXPECT_EQ(spawner.calls, 0);
+    EXPECT_EQ(spawner.totalcustomers.size(), 0u);
 }
 
 }  // namespace
