@@ -10,6 +10,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/save/SceneSave.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderables.h"
 #include "platform/sys/Links.h"
@@ -265,7 +266,7 @@ void GpManager_Cloth::UpdateObjective(int32_t objectivenumber) {
 void GpManager_Cloth::takeSceneForSaving() {
     Scene* scene = World::current().activeScene();
     selected = scene ? scene->name() : std::string{};
-    sceneFileName = selected.empty() ? std::string{} : selected + ".json";
+    sceneFileName = selected.empty() ? std::string{} : SceneSave::fileNameFor(selected);
 }
 
 }  // namespace sg

@@ -1,0 +1,320 @@
+// The scene save in the real gameplay scene: boxes and customers left in the store come back
+// when the scene loads again after the tutorial, a walking customer walks on from where it was,
+// and a save file that cannot be read leaves a game that starts and saves again.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/GpManager_Cloth.h"
+#include "customers/CustomerHandler_Coth.h"
+#include "customers/SaveCustomerMovement_Cloth.h"
+#include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
+#include "platform/path/PathFollower.h"
+#include "platform/path/WaypointPath.h"
+#include "platform/save/SaveFile.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/SceneParts.h"
+#include "store/ProductBoxManager_Cloth.h"
+#include "support/GameplayWorld.h"
+
+namespace sg {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string>& logLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+bool logged(std::string_view word) {
+    for (const auto& l : logLines())
+        if (l.find(word) != std::string::npos) return true;
+    return false;
+}
+
+class GameplaySave : public test::GameplayWorld {
+protected:
+    void SetUp() override {
+        GameplayWorld::SetUp();
+        dir = fs::temp_directory_path() /
+              ("sg-gameplaysave-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        savefile::setFolder(dir);
+        logLines().clear();
+        log::setSink([](LogLevel, std::string_view line, void*) { logLines().emplace_back(line); },
+                     nullptr);
+        Settings::SetInt("guideplayer", 1);
+        // The gameplay scene, with a shopper's template among the customer templates and an
+        // aisle for it to walk down from the door.
+        world->registerScene("GamePlay_Manager", [this](Scene& s) {
+            buildTemplates(*world, templates);
+            buildGamePlayScene(s, templates, GameConfig{});
+            addShopper(s);
+        });
+    }
+    void TearDown() override {
+        log::setSink(nullptr, nullptr);
+        savefile::setFolder({});
+        GameplayWorld::TearDown();
+        fs::remove_all(dir);
+    }
+
+    void addShopper(Scene& s) {
+        GameObject& aisle = s.createObject("TestAisle");
+        auto& path = aisle.addComponent<WaypointPath>();
+        for (int i = 0; i < 5; ++i) {
+            GameObject& w = aisle.createChild("W" + std::to_string(i));
+            w.setLocalPosition({0, 0, 6.0f - 2.0f * static_cast<float>(i)});
+            path.add(w);
+        }
+        GameObject* holder = nullptr;
+        for (const auto& r : s.roots())
+            if (r->name() == "CustomerTemplates") holder = r.get();
+        if (!holder) {
+            holder = &s.createObject("CustomerTemplates");
+            holder->setActive(false);
+        }
+        GameObject& root = holder->createChild("TestShopper");
+        root.setTag("mainparent");
+        root.setLocalPosition({0, 0, 7});
+        auto& walkState = root.addComponent<SaveCustomerMovement_Cloth>();
+        GameObject& figure = root.createChild("Figure");
+        figure.setActive(false);
+        auto& walk = figure.addComponent<PathFollower>();
+        walk.path = &path;
+        walk.speed = 1.0f;
+        walk.turnSpeed = 0.0f;
+        walk.setEnabled(false);
+        walk.waypointReached.addCall(&walkState, "changemovement");
+        walkState.currentcustomer_path = &walk;
+        walkState.cuurentcustomer = &figure;
+    }
+
+    GpManager_Cloth& load() {
+        world->loadScene("GamePlay_Manager");
+        return *GpManager_Cloth::instance.get();
+    }
+    void seconds(float s) { frames(static_cast<int>(s / dt + 0.5f)); }
+
+    GameObject& newBox(const std::string& name, int items, bool open, Vec3 at) {
+        GameObject* original = nullptr;
+        for (const auto& r : world->templates().roots())
+            if (r->name() == name) original = r.get();
+        EXPECT_NE(original, nullptr) << name;
+        GameObject& box = *world->instantiate(*original, at, Quat::axisAngle(Vec3::up(), 40));
+        auto& b = *box.getComponent<ProductBoxManager_Cloth>();
+        b.totalvege_left = items - 1;
+        b.boxopen = open;
+        return box;
+    }
+    GameObject& newShopper() {
+        GameObject* original = world->findByName("CustomerTemplates")->find("TestShopper");
+        return *world->instantiate(*original, original->position(), original->rotation());
+    }
+    std::vector<GameObject*> boxes() const {
+        std::vector<GameObject*> out;
+        for (const auto& r : world->activeScene()->roots())
+            if (r->getComponent<ProductBoxManager_Cloth>() && !r->isDestroyed())
+                out.push_back(r.get());
+        return out;
+    }
+    GameObject* root(std::string_view name) const {
+        for (const auto& r : world->activeScene()->roots())
+            if (r->name() == name && !r->isDestroyed()) return r.get();
+        return nullptr;
+    }
+    fs::path file() const { return dir / "GamePlay_Manager.json"; }
+    /// The save file once the saves handed to the writer are done.
+    std::string fileText() const {
+        savefile::waitForWrites();
+        std::string text, error;
+        savefile::read(file(), text, error);
+        return text;
+    }
+    std::vector<fs::path> setAside() const {
+        std::vector<fs::path> out;
+        if (!fs::exists(dir)) return out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos)
+                out.push_back(e.path());
+        return out;
+    }
+    /// A store after the tutorial with an open box of four pants, an empty starter box and a
+    /// shopper two waypoints down the aisle, saved by the pause control.
+    void playAndPause() {
+        GpManager_Cloth& gm = load();
+        newBox("PantBox2", 4, true, {1, 0.3f, 1});
+        newBox("Applebasket", 0, false, {-1, 0.3f, 2});
+        GameObject& shopper = newShopper();
+        seconds(3.5f);
+        auto& walkState = *shopper.getComponent<SaveCustomerMovement_Cloth>();
+        ASSERT_EQ(walkState.currentnode, 2) << "two waypoints passed";
+        walkState.pickupproducts = 2;
+        walkState.productnames_save = "Pant";
+        for (GameObject* b : boxes()) poses.emplace_back(b->name(), b->position());
+        figureAt = shopper.child(0)->position();
+        gm.pausegame();
+        ASSERT_FALSE(fileText().empty());
+    }
+
+    fs::path dir;
+    SceneTemplates templates;
+    std::vector<std::pair<std::string, Vec3>> poses;
+    Vec3 figureAt;
+};
+
+}  // namespace
+
+TEST_F(GameplaySave, BoxesComeBackWithTheirFillAndOpenStateAndBuildTheirItems) {
+    playAndPause();
+    load();
+    ASSERT_EQ(boxes().size(), 2u) << "back as the scene loads";
+    for (const auto& [name, at] : poses) {
+        GameObject* box = root(name);
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_LT((box->position() - at).length(), 1e-4f) << name;
+    }
+    auto& pants = *root("PantBox2")->getComponent<ProductBoxManager_Cloth>();
+    auto& starter = *root("Applebasket")->getComponent<ProductBoxManager_Cloth>();
+    EXPECT_EQ(pants.totalvege_left, 3);
+    EXPECT_EQ(pants.ProductNumber, 2);
+    EXPECT_EQ(pants.vege_nam, "Pant");
+    EXPECT_TRUE(pants.boxopen);
+    EXPECT_EQ(starter.totalvege_left, -1);
+    EXPECT_FALSE(starter.boxopen);
+    EXPECT_TRUE(pants.StoreItems.empty()) << "the items are built by the box, not restored";
+    seconds(0.2f);
+    EXPECT_EQ(pants.StoreItems.size(), 4u);
+    EXPECT_EQ(starter.StoreItems.size(), 0u);
+    EXPECT_EQ(pants.gameObject()->getComponent<Animator>()->lastState(0), "box OpenAnim");
+}
+
+TEST_F(GameplaySave, ACustomerComesBackAndWalksOnFromItsWaypoint) {
+    playAndPause();
+    load();
+    GameObject* shopper = root("TestShopper");
+    ASSERT_NE(shopper, nullptr);
+    EXPECT_EQ(shopper->tag(), "mainparent");
+    auto& walkState = *shopper->getComponent<SaveCustomerMovement_Cloth>();
+    EXPECT_EQ(walkState.currentnode, 2);
+    EXPECT_EQ(walkState.pickupproducts, 2);
+    EXPECT_EQ(walkState.productnames_save, "Pant");
+    GameObject& figure = *shopper->child(0);
+    EXPECT_LT((figure.position() - figureAt).length(), 1e-4f) << "where it stood";
+    EXPECT_FALSE(figure.activeSelf()) << "asleep until its own start-up wakes it";
+
+    seconds(0.1f);
+    EXPECT_TRUE(figure.activeInHierarchy());
+    auto& spawner = *CustomerHandler_Coth::Instanced.get();
+    ASSERT_EQ(spawner.totalcustomers.size(), 1u) << "the spawner counts it";
+    EXPECT_EQ(spawner.totalcustomers[0].get(), shopper);
+    auto& walk = *figure.getComponent<PathFollower>();
+    EXPECT_EQ(walk.currentWaypoint, 2);
+    seconds(0.5f);
+    EXPECT_LT(figure.position().z, figureAt.z) << "on down the aisle, not back to the door";
+    seconds(1.5f);
+    EXPECT_EQ(walkState.currentnode, 3);
+}
+
+TEST_F(GameplaySave, AStoreCustomerComesBackOnItsWay) {
+    GpManager_Cloth& gm = load();
+    GameObject* original = CustomerHandler_Coth::Instanced->ShirtCustomers.at(0).get();
+    ASSERT_NE(original, nullptr);
+    const std::string name = original->name();
+    GameObject& customer =
+        *world->instantiate(*original, original->position(), original->rotation());
+    seconds(4.0f);
+    const int32_t passed = customer.getComponent<SaveCustomerMovement_Cloth>()->currentnode;
+    ASSERT_GE(passed, 1) << "walking in from the street";
+    const Vec3 at = customer.child(0)->position();
+    gm.pausegame();
+    fileText();
+
+    load();
+    GameObject* back = root(name);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getComponent<SaveCustomerMovement_Cloth>()->currentnode, passed);
+    EXPECT_LT((back->child(0)->position() - at).length(), 1e-4f);
+    seconds(0.1f);
+    EXPECT_TRUE(back->child(0)->activeInHierarchy());
+    EXPECT_EQ(back->child(0)->getComponent<PathFollower>()->currentWaypoint, passed);
+    EXPECT_EQ(CustomerHandler_Coth::Instanced->totalcustomers.size(), 1u);
+}
+
+TEST_F(GameplaySave, DuringTheTutorialNothingIsRestoredAndItsEndSwitchesSavingOn) {
+    playAndPause();
+    const std::string saved = fileText();
+    Settings::SetInt("guideplayer", 0);
+    GpManager_Cloth& gm = load();
+    frames(10);
+    ASSERT_EQ(boxes().size(), 1u) << "only the tutorial's starter box";
+    EXPECT_EQ(root("TestShopper"), nullptr);
+    gm.pausegame();
+    EXPECT_EQ(fileText(), saved) << "the tutorial saves nothing";
+
+    gm.Aftertoturail();
+    frames(2);
+    EXPECT_EQ(boxes().size(), 1u) << "switching the facility on restores nothing";
+    gm.autosave();
+    EXPECT_NE(fileText(), saved);
+    EXPECT_NE(fileText().find("Applebasket"), std::string::npos);
+    EXPECT_EQ(fileText().find("PantBox2"), std::string::npos);
+}
+
+TEST_F(GameplaySave, ASaveFileThatCannotBeReadLeavesAWorkingGame) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"damaged", "{\"format\": \"storegame scene save\", \"version\": 1, \"objects\": [{]}"},
+        {"truncated", "{\"format\": \"storegame scene save\", \"version\": 1, \"objects\": [{\"ki"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : setAside()) fs::remove(p);
+        std::string error;
+        ASSERT_TRUE(savefile::writeAtomically(file(), c.text, error)) << error;
+        GpManager_Cloth& gm = load();
+        seconds(0.5f);
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_EQ(gm.Totalcash->text, "0.00");
+        auto aside = setAside();
+        ASSERT_EQ(aside.size(), 1u) << "the unreadable file is kept aside";
+        std::string kept;
+        savefile::read(aside[0], kept, error);
+        EXPECT_EQ(kept, c.text);
+        // The game saves again, and that save comes back.
+        newBox("ShirtBox1", 2, false, {0, 0.3f, 1});
+        gm.pausegame();
+        load();
+        EXPECT_EQ(boxes().size(), 1u);
+    }
+}
+
+TEST_F(GameplaySave, AnUnknownTemplateIsSkippedAndTheRestComesBack) {
+    playAndPause();
+    std::string text = fileText();
+    const size_t at = text.find("\"PantBox2\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 10, "\"SilkBox9\"");
+    std::string error;
+    ASSERT_TRUE(savefile::writeAtomically(file(), text, error)) << error;
+    load();
+    EXPECT_TRUE(logged("SilkBox9"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0]->name(), "Applebasket");
+    EXPECT_NE(root("TestShopper"), nullptr);
+    EXPECT_TRUE(setAside().empty()) << "a readable file stays where it is";
+}
+
+}  // namespace sg
