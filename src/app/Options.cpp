@@ -15,6 +15,7 @@ const char* usageText() {
            "folder)\n"
            "  --scene NAME        start in this scene instead of the first one\n"
            "  --screenshot FILE   window mode: save a PNG after the script ends\n"
+           "  --remote-config URL where the ads configuration is fetched from (JSON over HTTP)\n"
            "  --fps-report        print a frame-time summary at the end\n"
            "  --list-objects      print every object (path, tag, layer, active) and exit\n"
            "  --seconds S         headless without a script: play S seconds (default 10)\n"
@@ -72,6 +73,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             const char* v = value("--screenshot");
             if (!v) return std::nullopt;
             o.screenshot = v;
+        } else if (a == "--remote-config") {
+            const char* v = value("--remote-config");
+            if (!v) return std::nullopt;
+            o.remoteConfig = v;
         } else if (a == "--seconds") {
             const char* v = value("--seconds");
             if (!v) return std::nullopt;

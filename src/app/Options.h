@@ -23,6 +23,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool help = false;
+
+    std::string remoteConfig;  ///< where the ads configuration comes from (empty: the build's)
 };
 
 /// Parses argv; on a bad option returns nothing and fills `error`.

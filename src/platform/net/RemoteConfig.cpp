@@ -1,0 +1,160 @@
+#include "platform/net/RemoteConfig.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log/Log.h"
+
+namespace sg {
+
+const char* configOriginName(ConfigOrigin origin) {
+    switch (origin) {
+        case ConfigOrigin::Remote:
+            return "server";
+        case ConfigOrigin::Cached:
+            return "cached";
+        case ConfigOrigin::Default:
+            break;
+    }
+    return "default";
+}
+
+bool AppConfig::GetBool(const std::string& key, bool fallback) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return fallback;
+    if (!it->is_boolean()) {
+        log::warn("remote config: '" + key + "' is not true or false; taken as " +
+                  (fallback ? "true" : "false"));
+        return fallback;
+    }
+    return it->get<bool>();
+}
+
+bool AppConfig::has(const std::string& key) const {
+    return m_values.contains(key);
+}
+
+std::optional<nlohmann::json> parseConfigDocument(const std::string& text, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        error = "not JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    return doc;
+}
+
+RemoteConfigService& RemoteConfigService::shared() {
+    static RemoteConfigService service;
+    return service;
+}
+
+RemoteConfigService::~RemoteConfigService() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(m_mutex);
+        workers.swap(m_workers);
+    }
+    for (auto& t : workers)
+        if (t.joinable()) t.join();
+}
+
+RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& address,
+                                                            const std::filesystem::path& cacheFile,
+                                                            HttpGetOptions http) const {
+    std::string why;
+    if (address.empty()) {
+        why = "no address";
+    } else {
+        HttpGetResult r = httpGet(address, http);
+        if (!r.ok) {
+            why = r.error;
+        } else if (auto doc = parseConfigDocument(r.body, why)) {
+            if (!cacheFile.empty()) {
+                // Written aside and renamed, so a cut-off write never leaves half a file.
+                std::error_code ec;
+                auto tmp = cacheFile;
+                tmp += ".tmp";
+                {
+                    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+                    out << r.body;
+                }
+                std::filesystem::rename(tmp, cacheFile, ec);
+                if (ec) log::warn("remote config: cache not written: " + ec.message());
+            }
+            return {ConfigOrigin::Remote, std::move(*doc)};
+        }
+    }
+    if (!cacheFile.empty()) {
+        std::ifstream in(cacheFile, std::ios::binary);
+        if (in) {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::string cacheError;
+            if (auto doc = parseConfigDocument(ss.str(), cacheError)) {
+                log::info("remote config: no server answer (" + why + "); using the cache");
+                return {ConfigOrigin::Cached, std::move(*doc)};
+            }
+            log::warn("remote config: cache unreadable (" + cacheError + ")");
+        }
+    }
+    log::info("remote config: no server answer (" + why + "); using the defaults");
+    return {ConfigOrigin::Default, nlohmann::json::object()};
+}
+
+void RemoteConfigService::startFetch() {
+    std::lock_guard lock(m_mutex);
+    ++m_inFlight;
+    m_workers.emplace_back([this, address = m_address, cache = m_cacheFile, http = m_http] {
+        Finished f = fetchNow(address, cache, http);
+        std::lock_guard inner(m_mutex);
+        m_finished.push_back(std::move(f));
+        --m_inFlight;
+    });
+}
+
+size_t RemoteConfigService::poll() {
+    std::vector<Finished> done;
+    std::vector<std::thread> idle;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_finished.empty()) return 0;
+        done.swap(m_finished);
+        // With nothing on its way every worker has handed in its result and is ending.
+        if (m_inFlight == 0) idle.swap(m_workers);
+    }
+    for (auto& t : idle)
+        if (t.joinable()) t.join();
+    for (auto& f : done) {
+        m_config = AppConfig(std::move(f.values));
+        ConfigResponse response{f.origin};
+        // Handlers added while this runs hear from the next fetch on.
+        auto handlers = m_handlers;
+        for (auto& h : handlers)
+            if (h) h(response);
+    }
+    return done.size();
+}
+
+bool RemoteConfigService::waitAndPoll(double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_finished.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return poll() > 0;
+}
+
+size_t RemoteConfigService::fetchesInFlight() const {
+    std::lock_guard lock(m_mutex);
+    return m_inFlight;
+}
+
+}  // namespace sg

@@ -1,0 +1,187 @@
+// The reward offers in the gameplay scene: the timed offer, the two reward controls and the
+// bonus, paid through rewarded videos of the test SDK.
+
+#include "support/GameplayWorld.h"
+
+#include "ads/AdsManager.h"
+#include "ads/AdstimeHandler_cloth.h"
+#include "ads/Events_Handler.h"
+#include "ads/VideoRewards.h"
+#include "core/GpManager_Cloth.h"
+#include "platform/ads/TestAdsSdk.h"
+#include "platform/ui/Widgets.h"
+
+namespace sg::test {
+namespace {
+
+class RewardOffers : public GameplayWorld {
+protected:
+    void SetUp() override {
+        GameplayWorld::SetUp();
+        AdsManager::resetToStartValues();
+        AdsSdk::install(&sdk);
+        world->loadScene("GamePlay_Manager");
+        frames(1);
+        hub = GpManager_Cloth::instance.get();
+        ASSERT_NE(hub, nullptr);
+        timer = world->findObjectOfType<AdstimeHandler_cloth>();
+        rewards = world->findObjectOfType<VideoRewards>();
+        ASSERT_NE(timer, nullptr);
+        ASSERT_NE(rewards, nullptr);
+    }
+    void TearDown() override {
+        AdsManager::resetToStartValues();
+        AdsSdk::install(nullptr);
+        GameplayWorld::TearDown();
+    }
+    /// A rewarded video is loaded and ready.
+    void videoReady() { AdsManager::RequestRewardedAd(); }
+    std::string cashText() const { return hub->Totalcash->text; }
+    std::string energyText() const { return hub->Energytext->text; }
+    Button& button(const std::string& name) {
+        GameObject* o = world->findByName(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o->getComponent<Button>();
+    }
+
+    TestAdsSdk sdk;
+    GpManager_Cloth* hub = nullptr;
+    AdstimeHandler_cloth* timer = nullptr;
+    VideoRewards* rewards = nullptr;
+};
+
+TEST_F(RewardOffers, TheFirstOfferOpensAfter120SecondsAndEachAnswerAddsTen) {
+    GameObject* panel = timer->panelads.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    const double t0 = world->clock().time;
+    while (!panel->activeSelf() && world->clock().time - t0 < 200) frames(1);
+    EXPECT_NEAR(world->clock().time - t0, 120.0, 0.05);
+    EXPECT_FALSE(timer->timerIsRunning);
+
+    button("OfferAcceptButton").click();
+    EXPECT_FLOAT_EQ(Settings::GetFloat("timeconsume"), 130.0f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(timer->timerIsRunning);
+
+    const double t1 = world->clock().time;
+    while (!panel->activeSelf() && world->clock().time - t1 < 200) frames(1);
+    EXPECT_NEAR(world->clock().time - t1, 130.0, 0.05);
+    button("OfferDeclineButton").click();
+    EXPECT_FLOAT_EQ(Settings::GetFloat("timeconsume"), 140.0f);
+    EXPECT_FLOAT_EQ(timer->timeRemaining, 140.0f);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(RewardOffers, DecliningShowsAnInterstitialWhenTheyAreOn) {
+    AdsManager::isInterstitialEnable = true;
+    AdsManager::RequestInterstitialAd();
+    timer->Intersial();
+    EXPECT_EQ(sdk.showsOf(AdFormat::Interstitial), 1);
+    sdk.finishShowing();
+    EXPECT_EQ(cashText(), "0.00");
+}
+
+TEST_F(RewardOffers, EachControlPaysItsRewardOnceAndNeverFillsTheLevelBar) {
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        bool needsVideo;
+        const char* cash;
+        const char* energy;
+    };
+    const Case cases[] = {
+        {"timed offer accepted", [&] { button("OfferAcceptButton").click(); }, true, "5.00", "3"},
+        {"cash video", [&] { button("RewardCashButton").click(); }, true, "10.00", "3"},
+        {"energy video", [&] { button("RewardEnergyButton").click(); }, true, "0.00", "6"},
+        {"bonus", [&] { button("BonusClose").click(); }, false, "1.00", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings::SetFloat("Totalcash", 0.0f);
+        Settings::SetInt("TotalEnergy", 3);
+        hub->Totalcash->text = "0.00";
+        hub->Energytext->text = "3";
+        hub->bouns_given->setActive(true);
+        timer->panelads->setActive(true);
+        if (c.needsVideo) videoReady();
+        c.press();
+        if (c.needsVideo) {
+            ASSERT_TRUE(sdk.finishShowing());
+        }
+        EXPECT_EQ(cashText(), c.cash);
+        EXPECT_EQ(energyText(), c.energy);
+        EXPECT_FLOAT_EQ(Settings::GetFloat("Totalcash"), std::stof(c.cash));
+        EXPECT_EQ(Settings::GetInt("TotalEnergy"), std::stoi(c.energy));
+        EXPECT_EQ(Settings::GetFloat("progrescash"), 0.0f);
+        EXPECT_EQ(hub->FillProgress_bar->fillAmount(), 0.0f);
+        EXPECT_EQ(AdsManager::_rewardedAdReward.size(), 0u);
+        // The next video that pays finds no handler of this control.
+        videoReady();
+        AdsManager::ShowRewardedAd();
+        sdk.finishShowing();
+        EXPECT_EQ(cashText(), c.cash);
+    }
+}
+
+TEST_F(RewardOffers, PressingTwiceBeforeTheVideoPaysPaysOnce) {
+    videoReady();
+    rewards->RewardCash();
+    rewards->RewardCash();  // the video is already on screen
+    ASSERT_TRUE(sdk.finishShowing());
+    EXPECT_EQ(cashText(), "10.00");
+}
+
+TEST_F(RewardOffers, ControlsPressedWithNoVideoReadyAllPayOnTheNextVideo) {
+    rewards->RewardCash();
+    rewards->RewardCash();
+    timer->RewardCash();
+    rewards->RewardEnergy();
+    EXPECT_EQ(sdk.showsOf(AdFormat::Rewarded), 0);
+    EXPECT_EQ(AdsManager::_rewardedAdReward.count({*rewards, "cashadd"}), 1u);
+    EXPECT_EQ(AdsManager::_rewardedAdReward.size(), 3u);
+    EXPECT_EQ(cashText(), "0.00");
+
+    videoReady();
+    AdsManager::ShowRewardedAd();
+    ASSERT_TRUE(sdk.finishShowing());
+    EXPECT_EQ(cashText(), "15.00");
+    EXPECT_EQ(energyText(), "6");
+    EXPECT_EQ(AdsManager::_rewardedAdReward.size(), 0u);
+}
+
+TEST_F(RewardOffers, AVideoClosedBeforeItsEndPaysNothingAndKeepsTheHandler) {
+    videoReady();
+    rewards->RewardCash();
+    ASSERT_TRUE(sdk.closeShowingEarly());
+    EXPECT_EQ(cashText(), "0.00");
+    EXPECT_EQ(AdsManager::_rewardedAdReward.size(), 1u);
+    ASSERT_TRUE(AdsManager::_rewardedAd);  // the next one is loaded at once
+}
+
+TEST_F(RewardOffers, AHandlerWhoseSceneIsGoneIsSkipped) {
+    rewards->RewardCash();
+    ASSERT_EQ(AdsManager::_rewardedAdReward.size(), 1u);
+    world->loadScene("GamePlay_Manager");  // a fresh scene; the old controls are gone
+    frames(1);
+    Settings::SetFloat("Totalcash", 0.0f);
+    videoReady();
+    AdsManager::ShowRewardedAd();
+    ASSERT_TRUE(sdk.finishShowing());
+    EXPECT_FLOAT_EQ(Settings::GetFloat("Totalcash"), 0.0f);
+    EXPECT_EQ(AdsManager::_rewardedAdReward.size(), 0u);
+}
+
+TEST_F(RewardOffers, TheOfferCountsOnlyWhileEnabledAndRestartsFromTheStoredWait) {
+    Settings::SetFloat("timeconsume", 150.0f);
+    frames(60);
+    timer->setEnabled(false);
+    frames(600);
+    const float frozen = timer->timeRemaining;
+    EXPECT_NEAR(frozen, 119.0f, 0.05f);  // read 120 when the scene started
+    timer->setEnabled(true);
+    EXPECT_FLOAT_EQ(timer->timeRemaining, 150.0f);
+}
+
+}  // namespace
+}  // namespace sg::test

@@ -1,0 +1,159 @@
+// The remote configuration client against a real HTTP server on the loopback interface.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "ads/LoopbackHttpServer.h"
+#include "platform/net/RemoteConfig.h"
+
+namespace sg {
+namespace {
+
+using test::LoopbackHttpServer;
+
+struct Fetched {
+    bool delivered = false;
+    ConfigOrigin origin = ConfigOrigin::Default;
+};
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sg-remote-config-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        cacheFile = dir / "remote_config.json";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    /// One fetch from `url` with a short time limit; waits for its delivery.
+    Fetched fetch(RemoteConfigService& service, const std::string& url) {
+        service.setAddress(url);
+        service.setCacheFile(cacheFile);
+        HttpGetOptions http;
+        http.timeoutMs = 400;
+        http.connectTimeoutMs = 400;
+        http.maxBytes = 16 * 1024;
+        service.setHttpOptions(http);
+        Fetched f;
+        service.addFetchCompleted([&f](const ConfigResponse& r) {
+            f.delivered = true;
+            f.origin = r.requestOrigin;
+        });
+        service.FetchConfigs(0, 0);
+        service.waitAndPoll(5.0);
+        return f;
+    }
+
+    std::filesystem::path dir, cacheFile;
+};
+
+TEST_F(RemoteConfigTest, AGoodServerAnswerCountsAsServerAndIsCached) {
+    LoopbackHttpServer server({200, R"({"_adsEnabler": true, "Banner_Enabler": false})"});
+    RemoteConfigService service;
+    Fetched f = fetch(service, server.url());
+    ASSERT_TRUE(f.delivered);
+    EXPECT_EQ(f.origin, ConfigOrigin::Remote);
+    EXPECT_TRUE(service.appConfig().GetBool("_adsEnabler"));
+    EXPECT_FALSE(service.appConfig().GetBool("Banner_Enabler", true));
+    EXPECT_TRUE(std::filesystem::exists(cacheFile));
+}
+
+// Every way the server can fail to answer: the fetch answers from the defaults (no cache yet)
+// and never from the server, without the main thread waiting on it.
+TEST_F(RemoteConfigTest, BadAnswersComeFromTheDefaults) {
+    struct Case {
+        const char* what;
+        LoopbackHttpServer::Answer answer;
+    };
+    const Case cases[] = {
+        {"garbage", {200, "{\"_adsEnabler\": tru"}},
+        {"not an object", {200, "[true, true]"}},
+        {"server error", {500, R"({"_adsEnabler": true})"}},
+        {"huge body", {200, "{\"pad\": \"" + std::string(100 * 1024, 'x') + "\"}"}},
+        {"slow server", {200, R"({"_adsEnabler": true})", 3000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer server(c.answer);
+        RemoteConfigService service;
+        auto t0 = std::chrono::steady_clock::now();
+        Fetched f = fetch(service, server.url());
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ASSERT_TRUE(f.delivered);
+        EXPECT_EQ(f.origin, ConfigOrigin::Default);
+        EXPECT_FALSE(service.appConfig().GetBool("_adsEnabler"));
+        EXPECT_FALSE(std::filesystem::exists(cacheFile));
+        EXPECT_LT(seconds, 2.0);  // the time limit, not the server, ends a slow answer
+    }
+}
+
+TEST_F(RemoteConfigTest, NoServerOrNoAddressAnswersFromTheDefaults) {
+    for (const std::string& url : {LoopbackHttpServer::unusedUrl(), std::string()}) {
+        SCOPED_TRACE(url);
+        RemoteConfigService service;
+        Fetched f = fetch(service, url);
+        ASSERT_TRUE(f.delivered);
+        EXPECT_EQ(f.origin, ConfigOrigin::Default);
+    }
+}
+
+TEST_F(RemoteConfigTest, TheFetchRunsOffTheMainThreadAndIsDeliveredOnlyByPoll) {
+    LoopbackHttpServer server({200, R"({"_adsEnabler": true})", 300});
+    RemoteConfigService service;
+    service.setAddress(server.url());
+    int calls = 0;
+    service.addFetchCompleted([&calls](const ConfigResponse&) { ++calls; });
+    auto t0 = std::chrono::steady_clock::now();
+    service.FetchConfigs(0, 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 0.1);
+    EXPECT_EQ(service.poll(), 0u);
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(service.waitAndPoll(5.0));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RemoteConfigTest, TheCacheAnswersWhenTheServerDoesNot) {
+    {
+        LoopbackHttpServer server({200, R"({"_adsEnabler": true})"});
+        RemoteConfigService service;
+        ASSERT_EQ(fetch(service, server.url()).origin, ConfigOrigin::Remote);
+    }
+    for (const std::string& url :
+         {LoopbackHttpServer::unusedUrl(), std::string(), std::string("http://127.0.0.1:1/x")}) {
+        SCOPED_TRACE(url);
+        RemoteConfigService service;
+        Fetched f = fetch(service, url);
+        EXPECT_EQ(f.origin, ConfigOrigin::Cached);
+        EXPECT_TRUE(service.appConfig().GetBool("_adsEnabler"));
+    }
+    // A garbage answer neither replaces the cache nor counts as the server.
+    LoopbackHttpServer garbage({200, "<html>"});
+    RemoteConfigService service;
+    EXPECT_EQ(fetch(service, garbage.url()).origin, ConfigOrigin::Cached);
+}
+
+TEST_F(RemoteConfigTest, ADamagedCacheIsIgnored) {
+    std::ofstream(cacheFile) << "{\"_adsEnabler\": tr";
+    RemoteConfigService service;
+    EXPECT_EQ(fetch(service, LoopbackHttpServer::unusedUrl()).origin, ConfigOrigin::Default);
+}
+
+TEST(AppConfigTest, MissingKeysAndWrongTypesReadAsTheDefault) {
+    AppConfig config(nlohmann::json::parse(R"({"on": true, "off": false, "text": "yes", "n": 1})"));
+    EXPECT_TRUE(config.GetBool("on"));
+    EXPECT_FALSE(config.GetBool("off", true));
+    EXPECT_FALSE(config.GetBool("missing"));
+    EXPECT_TRUE(config.GetBool("missing", true));
+    EXPECT_FALSE(config.GetBool("text"));
+    EXPECT_FALSE(config.GetBool("n"));
+}
+
+}  // namespace
+}  // namespace sg
