@@ -2,6 +2,7 @@
 // The cash counter: the player steps behind it to serve customers, scans their items into the
 // bill and takes cash (giving exact change from the till) or card (typed on the keypad).
 
+#include <string>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -47,8 +48,34 @@ public:
     int32_t coinnumber = 2;
 
     void IntractWith_();
+    void checked_picked();
+    void cashpay();
+    void carpay();
+    void calculatedcashpayment();
+    void notes(float notevalues);
+    void coins(float coinsvaluess);
+    void addcash_table(int32_t cash);
+    void addcoin_table(int32_t coin);
+    void colorchnagetext();
+    void okcheck();
+    void Reset();
+    void paymentsuccess();
+    void paymentsuccess_card();
+
+    /// The customer hands over `amount`: shows it and the change due, and sets `d1`.
+    /// (`calculatedcashpayment` draws the amount; a scenario or test may hand over its own.)
+    void handOver(float amount);
 
     void awake() override;
+
+private:
+    /// Lays a copy of `original` on the counter at `Inst_pos` and counts it as given.
+    void layMoney(const Ref<GameObject>& original);
+    void clearGivenMoney();
+    /// The customer being served walks on with its bag; the spawner is asked for the next one.
+    /// `emptyHanded`: the customer's carried count goes back to 0 (a cash sale).
+    void sendCustomerOff(bool emptyHanded);
+    void playOnCustomer(const std::string& state) const;
 };
 
 }  // namespace sg

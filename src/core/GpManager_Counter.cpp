@@ -5,6 +5,8 @@
 
 #include "ads/AdsManager.h"
 #include "core/Formats.h"
+#include "customers/CustomerHandler_Coth.h"
+#include "frontend/AudioManager.h"
 #include "input/InputManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -83,7 +85,12 @@ void GpManager_Cloth::LeaveCounter() {
     setActive(CashCouner_Player, false);
     setActive(LeaveCounter_button, false);
     if (InputManager* input = input_touch.get()) input->_maincamera = MainPlayer_Camera;
-    if (Settings::GetInt("guideplayer") == 1) Settings::SetInt("checkInCounter", 0);
+    if (Settings::GetInt("guideplayer") == 1) {
+        Settings::SetInt("checkInCounter", 0);
+    } else if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get()) {
+        spawner->totalcustomers.clear();
+    }
+    AudioManager::play(&AudioManager::errormsg);
     AdsManager::ShowInterstitialAd();
 }
 

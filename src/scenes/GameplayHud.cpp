@@ -1,6 +1,7 @@
 // The gameplay HUD: cash, energy, level and its bar, the objective line, the top-right controls,
 // the action buttons, and the panels (naming, rate us, pause, bonus, price, loading).
 
+#include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
 #include "platform/input/TouchControls.h"
 #include "platform/object/World.h"
@@ -182,9 +183,11 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     bonusOk.onClick.addCall(&switchFor(*bonusOk.gameObject(), *bonusOuter), "Hide");
     h.bonusPanel = bonusOuter;
 
+    // Shown by the counter when a customer is served; it goes again by itself.
     GameObject& checkout =
-        panel(panels, "CheckoutMessage", anchor::Center, {0, -200}, {420, 64}, kGreen, 20);
+        panel(panels, "CheckoutMessage", anchor::Center, {0, -6}, {420, 64}, kGreen, 20);
     label(checkout, "Text", "Checkout complete!", anchor::Center, {0, 0}, {400, 50}, 28, kText);
+    checkout.addComponent<MessageTimeout>().seconds = 2.0f;
     checkout.setActive(false);
     h.checkoutMessage = &checkout;
 
@@ -218,15 +221,24 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     priceDone.onClick.addCall(&switchFor(*priceDone.gameObject(), *priceOuter), "Hide");
     h.pricePanel = priceOuter;
 
-    // Lock overlays of the products that later levels unlock (shown on the stock store).
+    // Lock overlays of the products that later levels unlock, meant to lie over their rows of
+    // the stock store: overlay i covers product 4 + i (the second to fourth lines of each kind,
+    // in product order). Levels 1, 3 and 6 lift entries 0-1, 2-5 and 6-11.
     GameObject& locks = panels.createChild("ProductLocks");
     locks.addComponent<UIRect>();
     locks.setActive(false);
     for (int i = 0; i < 12; ++i) {
-        GameObject& lock = panel(locks, "Lock" + std::to_string(i), anchor::TopLeft, {0, 0},
-                                 {10, 10}, Color::rgb(0, 0, 0, 0.6f));
+        const int level = i < 2 ? 1 : (i < 6 ? 3 : 6);
+        const Vec2 at{90.0f + 160.0f * static_cast<float>(i % 6),
+                      70.0f + 130.0f * static_cast<float>(i / 6)};
+        GameObject& lock = panel(locks, "Lock" + std::to_string(i), anchor::TopLeft, at, {150, 120},
+                                 Color::rgb(12, 16, 26, 0.78f), 14);
+        label(lock, "Locked", "LOCKED", anchor::Center, {0, -16}, {140, 30}, 22, kAccent);
+        label(lock, "Level", "Level " + std::to_string(level), anchor::Center, {0, 20}, {140, 26},
+              18, kText);
         h.productLocks.push_back(&lock);
     }
+    h.productLocksRoot = &locks;
 
     buildLoadingOverlay(s, h.loadingScreen, h.loadingBar);
     return h;

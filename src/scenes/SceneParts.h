@@ -44,6 +44,7 @@ struct HudRefs {
     Ref<GameObject> loadingScreen;
     Ref<Slider> loadingBar;
     std::vector<Ref<GameObject>> productLocks;
+    Ref<GameObject> productLocksRoot;  ///< their parent, to be laid over the stock store
 };
 
 HudRefs buildGameplayHud(Scene& scene, GpManager_Cloth& hub);
