@@ -1,12 +1,29 @@
 #include "ordering/ComputerShop_Cloth.h"
 
+#include "core/GpManager_Cloth.h"
+#include "frontend/AudioManager.h"
+#include "ordering/StoreHandler_Cloth.h"
+#include "platform/persist/SettingsStore.h"
+
 namespace sg {
 
 void ComputerShop_Cloth::describe(ClassBuilder<ComputerShop_Cloth>& b) {
     b.method("IntractWith_", &ComputerShop_Cloth::IntractWith_);
 }
 
-// Answers the tap dispatch; what it does comes with its system.
-void ComputerShop_Cloth::IntractWith_() {}
+void ComputerShop_Cloth::IntractWith_() {
+    StoreHandler_Cloth* store = StoreHandler_Cloth::Instance.get();
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    int32_t guide = Settings::GetInt("guideplayer");
+    if (gm && gm->guiditeration == 6 && guide == 0) {
+        if (store) store->storeopen();
+        gm->guiditeration = 7;
+    } else if (guide == 1) {
+        if (store) store->storeopen();
+    } else {
+        return;  // the tutorial is at another step
+    }
+    AudioManager::play(&AudioManager::picked_);
+}
 
 }  // namespace sg

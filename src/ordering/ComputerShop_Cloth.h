@@ -1,5 +1,6 @@
 #pragma once
-// The shop computer: a tap opens the online stock store.
+// The shop computer: a tap opens the online stock store (in the tutorial only once its
+// customers are served).
 
 #include "platform/object/Component.h"
 

@@ -51,6 +51,11 @@ bool readProduct(const nlohmann::json& j, ProductCatalog::Products& out, std::ar
     p.icon = j["icon"].get<std::string>();
     if (!(p.cost > 0.0f)) return fail(error, at + " must cost more than 0");
     if (!(p.price >= p.cost)) return fail(error, at + " must not sell below its cost");
+    if (j.contains("boxPrice")) {
+        if (!j["boxPrice"].is_number()) return fail(error, at + " has no number \"boxPrice\"");
+        p.boxPrice = j["boxPrice"].get<float>();
+        if (!(p.boxPrice > 0.0f)) return fail(error, at + " must sell its box for more than 0");
+    }
     return true;
 }
 

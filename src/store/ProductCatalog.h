@@ -17,7 +17,8 @@ struct ProductInfo {
     std::string name;
     std::string icon;  ///< picture name for the price panel and the stock store
     float cost = 0.0f;
-    float price = 0.0f;  ///< starting selling price
+    float price = 0.0f;     ///< starting selling price
+    float boxPrice = 0.0f;  ///< what one delivered box of it costs in the stock store (0: none)
 };
 
 class ProductCatalog {
@@ -25,7 +26,8 @@ public:
     using Products = std::array<ProductInfo, kProductCount>;
 
     /// Parses the catalogue text. Each of the 16 product numbers must appear exactly once, with
-    /// the kind and variant that number stands for, a cost above 0 and a price not below it.
+    /// the kind and variant that number stands for, a cost above 0 and a price not below it;
+    /// a "boxPrice", where given, must be above 0.
     /// On failure returns nullopt and puts the reason in `error`.
     static std::optional<Products> parse(std::string_view json, std::string* error = nullptr);
     static std::optional<Products> loadFile(const std::filesystem::path& file,

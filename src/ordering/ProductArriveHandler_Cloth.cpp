@@ -1,0 +1,116 @@
+#include "ordering/ProductArriveHandler_Cloth.h"
+
+#include <cmath>
+
+#include "ads/AdsManager.h"
+#include "core/Formats.h"
+#include "core/GpManager_Cloth.h"
+#include "core/RefOps.h"
+#include "frontend/AudioManager.h"
+#include "ordering/PendingOrder.h"
+#include "ordering/StoreHandler_Cloth.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/ui/Widgets.h"
+
+namespace sg {
+
+void ProductArriveHandler_Cloth::describe(ClassBuilder<ProductArriveHandler_Cloth>& b) {
+    using P = ProductArriveHandler_Cloth;
+    b.field("timeRemaining", &P::timeRemaining)
+        .field("timerIsRunning", &P::timerIsRunning)
+        .field("timetxt", &P::timetxt)
+        .field("poscal", &P::poscal);
+    b.method("speedup", &P::speedup)
+        .method("watchvideo", &P::watchvideo)
+        .method("reward", &P::reward)
+        .method("Instobj", &P::Instobj);
+}
+
+void ProductArriveHandler_Cloth::onEnable() {
+    timerIsRunning = true;
+    poscal = 0;
+    m_keptSecond = -1;
+    if (Settings::GetInt("guideplayer") == 0)
+        if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) gm->Aftertoturail();
+}
+
+void ProductArriveHandler_Cloth::update() {
+    if (!timerIsRunning) return;
+    if (timeRemaining > 0.0f) {
+        timeRemaining -= Time::deltaTime();
+        long shown = std::lround(timeRemaining);
+        setText(timetxt, "0: " + formatInt(static_cast<int32_t>(shown)));
+        // The kept order follows the countdown once a second, not every frame.
+        long second = static_cast<long>(std::ceil(timeRemaining));
+        if (second != m_keptSecond) {
+            m_keptSecond = second;
+            PendingOrder::keepSecondsLeft(timeRemaining);
+        }
+    } else {
+        Instobj();
+        timerIsRunning = false;
+        timeRemaining = 10.0f;
+    }
+}
+
+void ProductArriveHandler_Cloth::onDisable() {
+    // Leaving the scene mid-countdown: the kept order remembers how far the countdown got.
+    StoreHandler_Cloth* store = StoreHandler_Cloth::Instance.get();
+    if (timerIsRunning && store && store->ordercoming) PendingOrder::keepSecondsLeft(timeRemaining);
+}
+
+void ProductArriveHandler_Cloth::Instobj() {
+    StoreHandler_Cloth* store = StoreHandler_Cloth::Instance.get();
+    if (!store) return;
+    GameObject* point = store->InstPos.get();
+    Vec3 at = point ? point->position() : Vec3{};
+    Quat turn = point ? point->rotation() : Quat::identity();
+    World& world = World::current();
+    if (Settings::GetInt("guideplayer") != 0) {
+        for (const auto& entry : store->totalPurchased_Produtcs) {
+            GameObject* box = entry.get();
+            if (!box) continue;
+            GameObject* copy = world.instantiate(*box, at, turn);
+            float shift = static_cast<float>(poscal);
+            if (copy) copy->setPosition(at + (poscal < 8 ? Vec3{0, 0, shift} : Vec3{shift, 0, 0}));
+            poscal += 2;
+        }
+    } else {
+        setActive(store->waitpanel, false);
+        if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) gm->UpdateObjective(1);
+        if (!store->totalPurchased_Produtcs.empty())
+            if (GameObject* box = store->totalPurchased_Produtcs.front().get())
+                world.instantiate(*box, at, turn);
+        Settings::SetInt("guideplayer", 1);
+    }
+    store->ordercoming = false;
+    store->clear();
+    PendingOrder::forget();
+    AudioManager::play(&AudioManager::errormsg);
+    if (GameObject* o = gameObject()) o->setActive(false);
+}
+
+void ProductArriveHandler_Cloth::speedup() {
+    int32_t energy = Settings::GetInt("TotalEnergy");
+    if (energy < 3) return;
+    timeRemaining = 0.0f;
+    Settings::SetInt("TotalEnergy", energy - 3);
+    if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
+        setText(gm->Energytext, formatInt(energy - 3));
+}
+
+void ProductArriveHandler_Cloth::watchvideo() {
+    // Never in the reward event twice.
+    AdsManager::_rewardedAdReward -= RewardCallback(*this, "reward");
+    AdsManager::_rewardedAdReward += RewardCallback(*this, "reward");
+    AdsManager::ShowRewardedAd();
+}
+
+void ProductArriveHandler_Cloth::reward() {
+    AdsManager::_rewardedAdReward -= RewardCallback(*this, "reward");
+    timeRemaining = 0.0f;
+}
+
+}  // namespace sg
