@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "ads/AdsManager.h"
 #include "app/FrameStats.h"
 #include "app/RefPath.h"
 #include "app/ScenarioDriver.h"
@@ -134,7 +135,9 @@ int runApp(const Options& opt) {
                            : Vec2{static_cast<float>(opt.width), static_cast<float>(opt.height)};
     registerCommonClips();
     world.loadScene(first);
-    createAudioManager(world);
+    AdsManager::configureRemoteConfig(opt.remoteConfig, dataDir);
+    AdsManager::createForRun(world);
+    // The audio manager comes with the start scene (scenes started on their own run silent).
     stats.markStartup("scene", secondsSince(t0));
 
     if (opt.listObjects) {

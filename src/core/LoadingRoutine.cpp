@@ -43,7 +43,10 @@ Routine runLoadingRoutine(LoadingStyle style, Ref<GameObject> loadingScreen, Ref
                 showLoadingAds(style.ads);
             }
         }
-        co_await WaitSeconds{dt};
+        // One frame: each frame adds its own time, so the bar fills in five seconds of game
+        // time also when frame times vary (a wait of the last frame's time would skip frames
+        // whenever the next one is shorter).
+        co_await NextFrame{};
         elapsed += Time::deltaTime();
     } while (elapsed < static_cast<float>(fillTime));
 

@@ -1,45 +1,129 @@
-// "MainMenu": the title, a view of the store front and the play control.
+// "MainMenu": the title over a view of the shop on its street, the play and tour controls, the
+// small controls under them (settings, rate, more games, exit), the exit and settings panels,
+// the store tour cutscene and the loading overlay.
 
+#include "frontend/CameraFlight.h"
 #include "frontend/MenuHandler_Cloth.h"
 #include "platform/object/World.h"
 #include "platform/scene/Camera.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
+#include "scenes/ShopStreet.h"
 
 namespace sg {
 
+namespace {
+
+using namespace palette;
+
+constexpr Color kGrey = Color::rgb(120, 128, 146);
+
+/// A dialog card centred over a dimmed screen; returns the card, `outer` is the panel to show.
+GameObject& menuDialog(GameObject& root, const char* name, Vec2 size, const char* title,
+                       GameObject*& outer) {
+    GameObject& dim = fullPanel(root, name, Color::rgb(0, 0, 0, 0.55f));
+    GameObject& card = panel(dim, "Card", anchor::Center, {0, 0}, size, kPanelLight, 22);
+    panel(card, "TitleBar", anchor::Top, {0, 34}, {size.x, 68}, kAccent, 22);
+    label(card, "Title", title, anchor::Top, {0, 34}, {size.x - 40, 50}, 32, kText);
+    dim.setActive(false);
+    outer = &dim;
+    return card;
+}
+
+/// The store tour: in through the door, along the shelves, round to the counter and back.
+void buildTour(Scene& s, MenuHandler_Cloth& menu) {
+    GameObject& tour = s.createObject("MenuCutscene");
+    auto& cam = tour.addComponent<Camera>();
+    cam.depth = 5;
+    auto& flight = tour.addComponent<CameraFlight>();
+    flight.duration = MenuHandler_Cloth::kCutsceneSeconds;
+    flight.points = {{-3.0f, 2.2f, 9.0f},  {0.5f, 1.8f, 4.5f},   {1.8f, 1.6f, 1.2f},
+                     {1.8f, 1.6f, -1.5f},  {-1.5f, 1.7f, -2.5f}, {-3.2f, 1.6f, -5.0f},
+                     {-2.0f, 1.8f, -8.0f}, {2.5f, 1.7f, -6.5f},  {3.2f, 1.6f, -3.0f},
+                     {0.5f, 2.4f, -1.5f}};
+    flight.targets = {{0.0f, 2.0f, 0.0f},   {1.8f, 1.5f, 0.0f},   {1.8f, 1.4f, -4.0f},
+                      {-1.0f, 1.3f, -5.0f}, {-4.5f, 1.2f, -4.0f}, {-4.5f, 1.2f, -7.0f},
+                      {1.5f, 1.2f, -8.6f},  {4.5f, 1.2f, -6.5f},  {4.5f, 1.2f, -2.0f},
+                      {0.0f, 1.0f, -8.0f}};
+    GameObject& ui = tour.createChild("TourCanvas");
+    ui.addComponent<Canvas>().sortOrder = 5;
+    ui.addComponent<UIRect>();
+    GameObject& caption =
+        panel(ui, "Caption", anchor::Bottom, {0, -70}, {720, 72}, Color::rgb(20, 26, 38, 0.8f), 18);
+    label(caption, "Text", "Your store, ready for its first customers", anchor::Center, {0, 0},
+          {680, 50}, 28, kText);
+    tour.setActive(false);
+    menu.cutscene_ = &tour;
+}
+
+}  // namespace
+
 void buildMainMenuScene(Scene& s, SceneTemplates&, const GameConfig&) {
-    // A small street scene behind the menu: the shop front under a warm light.
-    decorBox(s, "Street", {0, -0.05f, 0}, {40, 0.1f, 40}, Color::rgb(120, 124, 128));
-    decorBox(s, "Pavement", {0, 0.0f, -2}, {40, 0.06f, 3}, Color::rgb(176, 176, 170));
-    decorBox(s, "ShopFront", {0, 2.0f, -5}, {10, 4.0f, 0.4f}, Color::rgb(238, 232, 220));
-    auto& window = decorBox(s, "ShopWindow", {-2.6f, 1.8f, -4.78f}, {3.0f, 1.8f, 0.05f},
-                            Color::rgb(170, 214, 236));
-    window.getComponent<MeshRenderer>()->emission = 0.6f;
-    auto& door =
-        decorBox(s, "ShopDoor", {1.8f, 1.2f, -4.78f}, {1.6f, 2.4f, 0.05f}, Color::rgb(90, 64, 44));
-    (void)door;
-    decorBox(s, "Awning", {0, 3.3f, -4.3f}, {10.4f, 0.2f, 1.4f}, Color::rgb(214, 84, 76));
-    pointLight(s, "Lamp", {0, 5, 2}, Color::rgb(255, 236, 210), 1.2f, 14);
+    buildShopStreet(s, false, "THREAD & TILL");
 
     GameObject& camObj = s.createObject("MenuCamera");
-    camObj.setLocalPosition({0, 1.7f, 5});
-    camObj.setLocalRotation(Quat::lookRotation(Vec3{0, 1.8f, -5} - Vec3{0, 1.7f, 5}));
+    camObj.setLocalPosition({-8.0f, 2.0f, 10.5f});
+    camObj.setLocalRotation(Quat::lookRotation(Vec3{-1.2f, 2.2f, 0} - Vec3{-8.0f, 2.0f, 10.5f}));
     camObj.addComponent<Camera>();
+
+    GameObject& handlerObj = s.createObject("MenuHandler");
+    auto& menu = handlerObj.addComponent<MenuHandler_Cloth>();
+    menu.camera_obj = &camObj;
+    buildTour(s, menu);
 
     GameObject& ui = canvas(s, "MenuCanvas", 0);
     GameObject& mainPanel = ui.createChild("MainMenuPanel");
     mainPanel.addComponent<UIRect>();
-    label(mainPanel, "Title", "Thread & Till", anchor::Top, {0, 120}, {900, 110}, 84,
-          palette::kAccent);
-    label(mainPanel, "Subtitle", "Run your own clothing store", anchor::Top, {0, 200}, {700, 44},
-          30, palette::kText);
-
-    GameObject& handlerObj = s.createObject("MenuHandler");
-    auto& menu = handlerObj.addComponent<MenuHandler_Cloth>();
-    button(mainPanel, "PlayButton", "PLAY", anchor::Bottom, {0, -170}, {320, 96}, palette::kGreen,
-           &menu, "PLayGame", 40);
+    // The title on a dark band at the left, the controls under it.
+    GameObject& band = panel(mainPanel, "TitleBand", anchor::Left, {270, 0}, {540, 720},
+                             Color::rgb(20, 26, 38, 0.82f), 0);
+    label(band, "Title", "Thread & Till", anchor::Top, {0, 110}, {520, 100}, 72, kAccent);
+    label(band, "Subtitle", "Run your own clothing store", anchor::Top, {0, 178}, {500, 40}, 28,
+          Color::rgb(214, 220, 232));
+    button(band, "PlayButton", "PLAY", anchor::Center, {0, -20}, {380, 104}, kGreen, &menu,
+           "PLayGame", 44);
+    button(band, "TourButton", "STORE TOUR", anchor::Center, {0, 104}, {380, 76}, kBlue, &menu,
+           "startcutscene", 30);
+    struct Small {
+        const char* name;
+        const char* text;
+        const char* op;
+        Color color;
+    };
+    const Small smalls[4] = {{"SettingsButton", "Settings", "SettingPanel", kGrey},
+                             {"RateButton", "Rate us", "RateUs", kAccentDark},
+                             {"MoreGamesButton", "More games", "MoreGames", kGrey},
+                             {"ExitButton", "Exit", "ExitPanel_", kRed}};
+    for (int i = 0; i < 4; ++i) {
+        float x = (i % 2 == 0) ? -96.0f : 96.0f;
+        float y = 232.0f + static_cast<float>(i / 2) * 76.0f;
+        button(band, smalls[i].name, smalls[i].text, anchor::Center, {x, y}, {180, 62},
+               smalls[i].color, &menu, smalls[i].op, 24);
+    }
     menu.MainMenu_Panel = &mainPanel;
+
+    GameObject* exitOuter = nullptr;
+    GameObject& exitCard = menuDialog(ui, "ExitPanel", {520, 300}, "Leave the store?", exitOuter);
+    label(exitCard, "Text", "Do you really want to quit?", anchor::Center, {0, -30}, {440, 50}, 26,
+          kTextDark);
+    button(exitCard, "ExitYes", "Yes", anchor::Center, {-110, 80}, {200, 64}, kRed, &menu,
+           "Yes_Exit", 28);
+    button(exitCard, "ExitNo", "No", anchor::Center, {110, 80}, {200, 64}, kGreen, &menu, "No_Exit",
+           28);
+    menu.ExitPanel = exitOuter;
+
+    GameObject* settingsOuter = nullptr;
+    GameObject& setCard = menuDialog(ui, "SettingPanel", {560, 380}, "Settings", settingsOuter);
+    label(setCard, "Text", "Music and sounds follow your device's volume.", anchor::Center,
+          {0, -70}, {480, 50}, 22, kTextDark);
+    button(setCard, "PrivacyButton", "Privacy policy", anchor::Center, {0, 10}, {320, 64}, kBlue,
+           &menu, "PrivcyPolicy", 26);
+    button(setCard, "SettingsClose", "Close", anchor::Center, {0, 110}, {220, 64}, kGrey, &menu,
+           "SettingPanel_off", 26);
+    label(setCard, "Version", "Version 1.0", anchor::Bottom, {0, -20}, {300, 24}, 16,
+          Color::rgb(120, 126, 140));
+    menu.Setting_Panel = settingsOuter;
+
     buildLoadingOverlay(s, menu.LoadingScreen, menu.loadingslider);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/object/World.h"
+#include "scenes/FrontendScenes.h"
 #include "scenes/SceneParts.h"
 #include "scenes/StoreTemplates.h"
 
@@ -30,6 +31,8 @@ void registerGameScenes(World& world, const GameConfig& config) {
         buildTemplates(*w, *templates);
         buildMainMenuScene(s, *templates, config);
     });
+    world.registerScene(kStartSceneName, [w](Scene& s) { buildStartScene(s, *w); });
+    world.registerScene("ShopBuyScene", [](Scene& s) { buildShopBuyScene(s); });
 }
 
 }  // namespace sg

@@ -9,8 +9,9 @@ struct GameConfig {
     bool devMenu = false;  ///< show the developer controls (--dev)
 };
 
-/// The scene a run starts in.
-constexpr const char* kFirstScene = "GamePlay_Manager";
+/// The scene a run starts in: the start scene, which picks the story, the rate-us panel or the
+/// main menu.
+constexpr const char* kFirstScene = "StartScene";
 
 void registerGameScenes(World& world, const GameConfig& config);
 

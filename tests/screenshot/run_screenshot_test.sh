@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the game in a real window under Xvfb (Mesa's software GL), saves a screenshot of the
-# gameplay scene and checks that the room and the HUD were drawn.
+# Runs the game in a real window under Xvfb (Mesa's software GL) and checks three screens: the
+# gameplay scene (OUT.png: the room and the HUD), the main menu (OUT_menu.png: the title band)
+# and the story's talk (OUT_story.png: the talk strip with its line).
 #   run_screenshot_test.sh BUILD_DIR OUT.png
 set -euo pipefail
 build=$1 out=$2
@@ -8,9 +9,25 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$(dirname "$out")"
-rm -f "$out"
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/storegame" --data-dir "$data" --seed 1 --size 1280x720 \
-  --script "$here/gameplay.scn" --screenshot "$out" --fps-report
+
+# shot SCRIPT PNG [ARGS...]: one run of the game in a fresh data folder, its last frame saved.
+shot() {
+    local script=$1 png=$2
+    shift 2
+    rm -rf "$data"/* "$png"
+    xvfb-run -a -s "-screen 0 1280x720x24" \
+      "$build/storegame" --data-dir "$data" --seed 1 --size 1280x720 \
+      --script "$here/$script" --screenshot "$png" "$@"
+}
+
+shot gameplay.scn "$out" --scene GamePlay_Manager --fps-report
 "$build/tests/sg_png_check" "$out"
-echo "screenshot test passed: $out"
+menu="${out%.png}_menu.png"
+shot menu.scn "$menu"
+# The subtitle under the title, on the dark band at the left.
+"$build/tests/sg_png_check" "$menu" 10 22 37 28
+story="${out%.png}_story.png"
+shot story_dialogue.scn "$story"
+# The line of the talk on its dark strip at the bottom.
+"$build/tests/sg_png_check" "$story" 25 78 75 86
+echo "screenshot test passed: $out $menu $story"

@@ -1,16 +1,19 @@
 // Checks a screenshot of the gameplay scene: the image is not one colour, the 3D view shows a
 // room (many colours), and the HUD's cash chip (top left) is a dark panel with light text on it.
-// Exit 0 when all hold; prints what it measured.
+// Other screens name their own dark panel with text: sg_png_check FILE.png X0 Y0 X1 Y1 (a
+// rectangle in percent of the width and height). Exit 0 when all hold; prints what it measured.
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: sg_png_check FILE.png\n");
+    if (argc != 2 && argc != 6) {
+        std::fprintf(stderr, "usage: sg_png_check FILE.png [X0 Y0 X1 Y1 (percent)]\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -26,8 +29,19 @@ int main(int argc, char** argv) {
             unsigned char* p = at(x, y);
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
         }
-    // The cash chip of the HUD (top left): a dark panel holding light text.
+    // The cash chip of the HUD (top left), or the named panel: dark, holding light text.
     int x0 = w * 2 / 100, x1 = w * 17 / 100, y0 = h * 25 / 1000, y1 = h * 95 / 1000;
+    if (argc == 6) {
+        auto pct = [&](int i, int size) {
+            return std::clamp(std::atoi(argv[i]), 0, 100) * size / 100;
+        };
+        x0 = pct(2, w), y0 = pct(3, h), x1 = pct(4, w), y1 = pct(5, h);
+        if (x1 <= x0 || y1 <= y0) {
+            std::fprintf(stderr, "empty rectangle\n");
+            stbi_image_free(px);
+            return 2;
+        }
+    }
     int white = 0, dark = 0, area = (x1 - x0) * (y1 - y0);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -43,9 +57,8 @@ int main(int argc, char** argv) {
             middle.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     stbi_image_free(px);
-    std::printf(
-        "%s: %dx%d, %zu colours, %zu in the view, cash chip: %d text pixels, %d of %d dark\n",
-        argv[1], w, h, colours.size(), middle.size(), white, dark, area);
+    std::printf("%s: %dx%d, %zu colours, %zu in the view, panel: %d text pixels, %d of %d dark\n",
+                argv[1], w, h, colours.size(), middle.size(), white, dark, area);
     bool ok = colours.size() > 64 && middle.size() > 12 && white >= 20 && dark * 2 > area;
     if (!ok) std::fprintf(stderr, "screenshot check failed\n");
     return ok ? 0 : 1;

@@ -1,0 +1,257 @@
+// The story scene: its timings from the intro to the loading, the talk line by line, buying,
+// naming (the default name on both boards), the checkpoints and the music's volume.
+
+#include "core/GpManager_Cloth.h"
+#include "frontend/AudioManager.h"
+#include "frontend/CheckPoint_.h"
+#include "frontend/FrontendFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Renderables.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/AudioSetup.h"
+
+namespace sg::test {
+namespace {
+
+class StoryTest : public FrontendWorld {
+protected:
+    std::string talkText() const { return story().Talking_txt->text; }
+    std::string board() const { return story().StoreName->text; }
+    bool click(const char* button) { return object(button).getComponent<Button>()->click(); }
+    std::string gameplayBoard() const {
+        return object("NameBoard").find("StoreNameText")->getComponent<WorldText>()->text;
+    }
+    /// Puts the player inside a checkpoint and lets the physics see it.
+    void stepInto(const std::string& name) {
+        object("FPSPlayer").setPosition(object(name).position() + Vec3{0, 0.02f, 0});
+        frames(2);
+    }
+    void stepAway() {
+        object("FPSPlayer").setPosition({-30, 0.08f, 1.8f});
+        frames(2);
+    }
+};
+
+TEST_F(StoryTest, TheWalkBeginsAfterTheIntroWhateverThePlayerDoes) {
+    world->loadScene("ShopBuyScene");
+    EXPECT_EQ(story().Dollars->text, "3000");
+    EXPECT_TRUE(shown("IntroCutscene"));
+    Input::state().setKey(Key::W, true);  // pressing on does not shorten it
+    advance(ShopPurchaseHandler::kIntroSeconds - 0.1f);
+    EXPECT_FALSE(shown("PlayableGame"));
+    EXPECT_FALSE(shown("StoryHud"));
+    advance(0.2f);
+    Input::state().setKey(Key::W, false);
+    EXPECT_TRUE(shown("PlayableGame"));
+    EXPECT_TRUE(shown("StoryHud"));
+    EXPECT_FALSE(shown("IntroCutscene"));
+    EXPECT_TRUE(shown("CheckPoint1"));
+    EXPECT_FALSE(shown("CheckPoint2"));
+}
+
+struct Line {
+    const char* text;
+    bool buyer;
+    int clip;
+    float wait;
+};
+
+TEST_F(StoryTest, TheTalkShowsEachLineWithItsSpeakerVoiceAndWait) {
+    const Line lines[] = {
+        {"Lily: Hi Robert i am Good", true, 0, 2},
+        {"Robert: Do You Want to buy this Shop ", false, 1, 2},
+        {"Lily: Yes I want to Buy This shop. How much is this?", true, 2, 2},
+        {"Robert: 4000$ dollars ", false, 3, 2},
+        {"Lily: Ohh its too much. i think 3000$ is enough", true, 4, 4},
+        {"Robert: Okay Then deal is done in 3000$", false, 5, 3},
+        {"Lily: Okay Thanks!", true, 6, 1},
+    };
+    startWalking();
+    story().talk();
+    EXPECT_FALSE(shown("TouchControls"));
+    EXPECT_TRUE(shown("TalkPanel"));
+    EXPECT_EQ(talkText(), ShopPurchaseHandler::kGreeting);
+    EXPECT_TRUE(shown("SellerPortrait"));
+    EXPECT_FALSE(shown("BuyerPortrait"));
+    AudioSource& voice = *story().playtalksound.get();
+    EXPECT_EQ(voice.playCount(), 0);
+    advance(1.95f);
+    EXPECT_EQ(talkText(), ShopPurchaseHandler::kGreeting);
+    advance(0.05f);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        advance(0.05f);
+        EXPECT_EQ(talkText(), lines[i].text);
+        EXPECT_EQ(shown("BuyerPortrait"), lines[i].buyer);
+        EXPECT_EQ(shown("SellerPortrait"), !lines[i].buyer);
+        EXPECT_EQ(voice.clip, story().clipss[static_cast<size_t>(lines[i].clip)]);
+        EXPECT_EQ(voice.playCount(), i + 1);
+        advance(lines[i].wait - 0.1f);
+        EXPECT_EQ(talkText(), lines[i].text) << "still on this line";
+        EXPECT_TRUE(shown("TalkPanel"));
+        advance(0.05f);
+    }
+    EXPECT_TRUE(shown("BuyPanel"));
+    EXPECT_FALSE(shown("TalkPanel"));
+}
+
+TEST_F(StoryTest, TheBuyPanelComesEighteenSecondsAfterTheTalkBegins) {
+    startWalking();
+    story().talk();
+    advance(17.95f);
+    EXPECT_FALSE(shown("BuyPanel"));
+    EXPECT_TRUE(shown("TalkPanel"));
+    advance(0.1f);
+    EXPECT_TRUE(shown("BuyPanel"));
+    EXPECT_FALSE(shown("TalkPanel"));
+}
+
+TEST_F(StoryTest, TheMusicQuietensForTheTalkWhenThereIsAnAudioManager) {
+    AudioManager& audio = createAudioManager(*world);
+    startWalking();
+    AudioSource& music = *audio.bgSound.get();
+    EXPECT_NE(music.volume, 0.1f);
+    story().talk();
+    EXPECT_FLOAT_EQ(music.volume, 0.1f);
+    advance(17.9f);
+    EXPECT_FLOAT_EQ(music.volume, 0.1f);
+    advance(0.2f);
+    EXPECT_FLOAT_EQ(music.volume, 0.6f);
+    int thumps = audio.errormsg->playCount();
+    ASSERT_TRUE(click("BuyButton"));
+    EXPECT_EQ(audio.errormsg->playCount(), thumps + 1);
+}
+
+TEST_F(StoryTest, BuyingThenNamingThenLoadingFollowTheirTimes) {
+    startWalking();
+    story().talk();
+    advance(18.1f);
+    ASSERT_TRUE(click("BuyButton"));
+    EXPECT_EQ(story().Dollars->text, "0");
+    EXPECT_EQ(story().money(), 0);
+    EXPECT_TRUE(shown("BuyParticles"));
+    EXPECT_FALSE(shown("BuyPanel"));
+    EXPECT_FALSE(shown("Objective"));
+    advance(1.95f);
+    EXPECT_TRUE(shown("PlayableGame"));
+    advance(0.1f);
+    EXPECT_FALSE(shown("PlayableGame"));
+    EXPECT_FALSE(shown("StoryHud"));
+    EXPECT_TRUE(shown("EndCutscene"));
+    advance(4.85f);  // 6.95 s after buying
+    EXPECT_FALSE(shown("ShopNamePanel"));
+    advance(0.1f);
+    ASSERT_TRUE(shown("ShopNamePanel"));
+
+    ASSERT_TRUE(story().TextedFil->playerSetText("Corner Threads"));
+    EXPECT_EQ(board(), "Corner Threads");
+    EXPECT_EQ(Settings::GetString("NameStore"), "Corner Threads");
+    EXPECT_EQ(Settings::GetInt("Storename"), 0);
+    ASSERT_TRUE(click("ShopNameConfirm"));
+    EXPECT_FALSE(shown("ShopNamePanel"));
+    EXPECT_EQ(Settings::GetInt("Storename"), 1);
+    advance(1.95f);
+    EXPECT_EQ(Settings::GetInt("StartScene"), 0);
+    EXPECT_FALSE(shown("LoadingScreen"));
+    advance(0.1f);
+    EXPECT_EQ(Settings::GetInt("StartScene"), 1);
+    EXPECT_TRUE(shown("LoadingScreen"));
+    advance(5.2f);
+    ASSERT_EQ(sceneName(), "GamePlay_Manager");
+    EXPECT_EQ(gameplayBoard(), "Corner Threads");
+    EXPECT_EQ(Settings::GetString("NameStore"), "Corner Threads");
+}
+
+TEST_F(StoryTest, AnEmptyNameGivesTheDefaultOnBothBoards) {
+    world->loadScene("ShopBuyScene");
+    story().setStart();  // not named yet: the naming panel opens
+    ASSERT_TRUE(story().TextedFil->playerSetText("Draft"));
+    ASSERT_TRUE(story().TextedFil->playerSetText(""));
+    story().SaveStoreName();
+    EXPECT_EQ(board(), "MAPLE LANE OUTFITTERS");
+    EXPECT_EQ(Settings::GetString("NameStore"), "MAPLE LANE OUTFITTERS");
+    EXPECT_EQ(Settings::GetInt("Storename"), 1);
+    advance(7.5f);
+    ASSERT_EQ(sceneName(), "GamePlay_Manager");
+    EXPECT_EQ(gameplayBoard(), "MAPLE LANE OUTFITTERS");
+    // The store's own board: an empty confirm there, once named, stores its own default.
+    GpManager_Cloth* hub = GpManager_Cloth::instance.get();
+    ASSERT_NE(hub, nullptr);
+    hub->TextedFil->playerSetText("");
+    hub->SaveStoreName();
+    EXPECT_EQ(Settings::GetString("NameStore"), "Maple LANE OUTFITTERS");
+    world->loadScene("GamePlay_Manager");
+    EXPECT_EQ(gameplayBoard(), "Maple LANE OUTFITTERS");
+}
+
+TEST_F(StoryTest, ALongOrMultiLineNameIsCutOnTheBoardButStoredAsTyped) {
+    world->loadScene("ShopBuyScene");
+    const std::string typed = "Threads & Things of the Old Town Market Square\nsecond line";
+    story().setStart();
+    ASSERT_TRUE(story().TextedFil->playerSetText(typed));
+    EXPECT_EQ(Settings::GetString("NameStore"), typed);
+    std::string onBoard = board();
+    EXPECT_EQ(onBoard.find('\n'), std::string::npos);
+    EXPECT_EQ(onBoard.rfind("Threads & Things", 0), 0u);
+    EXPECT_LT(onBoard.size(), typed.size());
+}
+
+TEST_F(StoryTest, SetStartOpensThePanelUntilTheStoreIsNamed) {
+    world->loadScene("ShopBuyScene");
+    story().setStart();
+    EXPECT_TRUE(shown("ShopNamePanel"));
+    object("ShopNamePanel").setActive(false);
+    Settings::SetInt("Storename", 1);
+    Settings::SetString("NameStore", "Rosa's Rags");
+    story().setStart();
+    EXPECT_FALSE(shown("ShopNamePanel"));
+    EXPECT_EQ(board(), "Rosa's Rags");
+}
+
+TEST_F(StoryTest, PlainCheckpointsShowTheNextAndStayTheSellersFiresOnce) {
+    startWalking();
+    stepInto("CheckPoint1");
+    EXPECT_TRUE(shown("CheckPoint2"));
+    EXPECT_TRUE(shown("CheckPoint1")) << "a plain checkpoint stays on the way";
+    stepAway();
+    object("CheckPoint2").setActive(false);
+    stepInto("CheckPoint1");
+    EXPECT_TRUE(shown("CheckPoint2")) << "shown again on every entry";
+    stepInto("CheckPoint2");
+    EXPECT_TRUE(shown("SellerCheckPoint"));
+    EXPECT_FALSE(shown("TalkPanel"));
+    stepInto("SellerCheckPoint");
+    EXPECT_TRUE(shown("TalkPanel"));
+    EXPECT_FALSE(shown("SellerCheckPoint"));
+    EXPECT_FALSE(shown("TouchControls"));
+}
+
+TEST_F(StoryTest, ACutsceneCheckpointStartsTheEndAndOthersThanThePlayerAreIgnored) {
+    startWalking();
+    GameObject& cp = object("SellerCheckPoint");
+    cp.getComponent<CheckPoint_>()->Talk = false;
+    cp.getComponent<CheckPoint_>()->Cutscene = true;
+    cp.setActive(true);
+    // A cart rolling through is not the player.
+    GameObject& cart = world->createObject("Cart");
+    cart.addComponent<BoxCollider>();
+    cart.addComponent<Rigidbody>().isKinematic = true;
+    cart.setPosition({-30, 0.5f, 5.0f});
+    frames(1);
+    cart.setPosition(cp.position() + Vec3{0, 0.5f, 0});
+    frames(2);
+    EXPECT_TRUE(shown("SellerCheckPoint"));
+    stepInto("SellerCheckPoint");
+    EXPECT_FALSE(shown("SellerCheckPoint"));
+    EXPECT_FALSE(shown("TalkPanel"));
+    advance(2.1f);
+    EXPECT_TRUE(shown("EndCutscene"));
+    advance(5.0f);
+    EXPECT_TRUE(shown("ShopNamePanel"));
+}
+
+}  // namespace
+}  // namespace sg::test
