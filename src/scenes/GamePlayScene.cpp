@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/save/SceneSaveManager.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/PanelSwitch.h"
 #include "scenes/CommonClips.h"
@@ -84,17 +85,25 @@ void buildRoom(Scene& s) {
              kTrim);
     decorBox(room, "DoorFrameR", {doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f},
              kTrim);
-    // The player stays inside; the doorway stop is invisible and rays pass through it.
-    GameObject& stop = room.createChild("DoorwayStop");
-    stop.setLocalPosition({0, 1.2f, fz});
-    stop.setLayer(Layers::IgnoreRaycast);
-    stop.addComponent<BoxCollider>().size = {doorHalf * 2, 2.4f, kWallT};
     decorBox(room, "DoorMat", {0, 0.005f, kHalfD - 0.7f}, {2.0f, 0.01f, 1.1f},
              Color::rgb(92, 70, 60));
-    // The street outside the door.
-    decorBox(room, "Street", {0, -0.06f, kHalfD + 6}, {40, 0.1f, 10}, Color::rgb(120, 124, 128));
-    decorBox(room, "Pavement", {0, -0.03f, kHalfD + 1.5f}, {40, 0.06f, 2.6f},
+    // The street outside the door, where deliveries are left: the player may step out to fetch
+    // them, as far as invisible bounds (rays pass through them) a little way along the street.
+    solidBox(room, "Street", {0, -0.06f, kHalfD + 6}, {40, 0.1f, 10}, Color::rgb(120, 124, 128));
+    solidBox(room, "Pavement", {0, -0.03f, kHalfD + 1.5f}, {40, 0.06f, 2.6f},
              Color::rgb(176, 176, 170));
+    auto bound = [&room](const char* name, Vec3 at, Vec3 size) {
+        GameObject& b = room.createChild(name);
+        b.setLocalPosition(at);
+        b.setLayer(Layers::IgnoreRaycast);
+        b.addComponent<BoxCollider>().size = size;
+    };
+    const float streetFar = kHalfD + 11.0f, streetHalf = 14.0f;
+    bound("StreetBoundFar", {0, 1.2f, streetFar}, {streetHalf * 2, 2.4f, 0.2f});
+    bound("StreetBoundLeft", {-streetHalf, 1.2f, (fz + streetFar) / 2},
+          {0.2f, 2.4f, streetFar - fz});
+    bound("StreetBoundRight", {streetHalf, 1.2f, (fz + streetFar) / 2},
+          {0.2f, 2.4f, streetFar - fz});
     // Lamps: a row of ceiling panels and the lights that go with them.
     for (float z : {-5.0f, 0.0f, 5.0f}) {
         for (float x : {-3.0f, 3.0f}) {
@@ -309,6 +318,11 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
         gm.Tutorialobj.push_back(&hintArrow(hints, "Hint" + std::to_string(i), hintAt[i]));
 
     GameObject& saveManager = s.createObject("SceneSaveManager");
+    // The scene save keeps the boxes in the room and the customers in the store.
+    saveManager.addComponent<SceneSaveManager>()
+        .keep(SaveKind::withComponent("box", "ProductBoxManager_Cloth", FindTemplate::inStore()))
+        .keep(SaveKind::withComponent("customer", "SaveCustomerMovement_Cloth",
+                                      FindTemplate::under("CustomerTemplates")));
     GameObject& saveComponent = s.createObject("SceneSaveComponent");
 
     // Price records of the 16 products.
