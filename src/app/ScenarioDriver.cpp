@@ -1,4 +1,5 @@
 #include "app/ScenarioDriver.h"
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -338,7 +339,7 @@ ScenarioDriver::Status ScenarioDriver::step() {
     return m_status;
 }
 
-bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&) {
+bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string& line) {
     const std::string& cmd = tok[0];
     auto need = [&](size_t n, const char* usage) {
         if (tok.size() < n) return fail(std::string("usage: ") + usage);
@@ -423,6 +424,7 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
     if (cmd == "setkey") return cmdSetKey(tok);
     if (cmd == "expect") return cmdExpect(tok, false);
     if (cmd == "print") return cmdExpect(tok, true);
+    if (cmd == "if") return cmdIf(tok, line);
     if (cmd == "dump") {
         nlohmann::json j;
         if (tok.size() >= 2) {
@@ -455,7 +457,23 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
     return fail("unknown command '" + cmd + "'");
 }
 
-bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOnly) {
+// if CHECK then COMMAND: the check is any `expect` check; the command runs only when it holds.
+bool ScenarioDriver::cmdIf(const std::vector<std::string>& tok, const std::string& line) {
+    const char* usage = "if CHECK then COMMAND (CHECK as for expect)";
+    auto then = std::find(tok.begin() + 1, tok.end(), std::string("then"));
+    if (then == tok.end() || then == tok.begin() + 1 || then + 1 == tok.end())
+        return fail(std::string("usage: ") + usage);
+    std::vector<std::string> check{"expect"};
+    check.insert(check.end(), tok.begin() + 1, then);
+    bool holds = false;
+    if (!cmdExpect(check, false, &holds)) return false;
+    if (!holds) return true;
+    std::vector<std::string> command(then + 1, tok.end());
+    if (command[0] == "if") return fail("if: one check per line");
+    return run(command, line);
+}
+
+bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOnly, bool* test) {
     const char* usage =
         printOnly
             ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG"
@@ -513,6 +531,10 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
     bool ok = false;
     std::string error;
     if (!compare(found, op, expected, ok, error)) return fail(error);
+    if (test) {
+        *test = ok;
+        return true;
+    }
     if (!ok)
         return fail("expected " + what + " " + subject + " " + op + " " + unquote(expected) +
                     ", found '" + found + "'");

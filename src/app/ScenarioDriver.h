@@ -50,7 +50,10 @@ public:
 private:
     bool run(const std::vector<std::string>& tok, const std::string& line);
     bool fail(const std::string& message);
-    bool cmdExpect(const std::vector<std::string>& tok, bool printOnly);
+    /// `expect` and `print`; with `test` set, a check that does not hold stores false there
+    /// instead of failing the script (`if`).
+    bool cmdExpect(const std::vector<std::string>& tok, bool printOnly, bool* test = nullptr);
+    bool cmdIf(const std::vector<std::string>& tok, const std::string& line);
     bool cmdTap(const std::vector<std::string>& tok);
     bool cmdLook(const std::vector<std::string>& tok, bool walk);
     bool cmdCall(const std::vector<std::string>& tok);

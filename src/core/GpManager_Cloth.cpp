@@ -1,5 +1,6 @@
 #include "core/GpManager_Cloth.h"
 #include "core/RefOps.h"
+#include "frontend/BoardText.h"
 
 #include "ads/AdsManager.h"
 #include "core/Formats.h"
@@ -190,7 +191,8 @@ void GpManager_Cloth::TapBoard() {
 
 void GpManager_Cloth::ChangeNameRuntime() {
     std::string text = TextedFil ? TextedFil->text() : std::string{};
-    if (WorldText* board = StoreName.get()) board->text = text;
+    // The board shows what fits of it on one line; the name is kept as typed.
+    if (WorldText* board = StoreName.get()) board->text = boardText(text);
     Settings::SetString("NameStore", text);
 }
 
@@ -209,7 +211,8 @@ void GpManager_Cloth::SaveStoreName() {
 
 void GpManager_Cloth::setStart() {
     if (Settings::GetInt("Storename") == 1)
-        if (WorldText* board = StoreName.get()) board->text = Settings::GetString("NameStore");
+        if (WorldText* board = StoreName.get())
+            board->text = boardText(Settings::GetString("NameStore"));
 }
 
 void GpManager_Cloth::removestorename() {

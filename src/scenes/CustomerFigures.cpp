@@ -3,7 +3,10 @@
 
 #include "scenes/CustomerFigures.h"
 
+#include "checkout/CashReceive_Cloth.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/Decor.h"
 #include "scenes/SceneKit.h"
 
@@ -253,7 +256,13 @@ std::vector<Ref<GameObject>> buildPayments(GameObject& hand) {
     box(card, "Card", {0, -0.07f, 0.04f}, {0.056f, 0.088f, 0.006f}, Color::rgb(38, 82, 176));
     box(card, "Chip", {0, -0.05f, 0.0445f}, {0.018f, 0.014f, 0.004f}, Color::rgb(230, 196, 90));
     box(card, "Stripe", {0, -0.09f, 0.0445f}, {0.057f, 0.01f, 0.004f}, Color::rgb(240, 240, 244));
+    // Each is tapped through the counter camera: a generous solid box on a body of its own (so
+    // it is not part of the figure's trigger contact) and what the tap does with it.
     for (GameObject* o : {&single, &several, &card}) {
+        o->setTag("cashreceive");
+        o->addComponent<Rigidbody>().isKinematic = true;
+        o->addComponent<BoxCollider>(Vec3{0.2f, 0.25f, 0.1f}, Vec3{0, -0.08f, 0.04f});
+        o->addComponent<CashReceive_Cloth>().cardorcash = o != &card;
         o->setActive(false);
         out.emplace_back(o);
     }

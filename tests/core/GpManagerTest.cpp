@@ -214,6 +214,22 @@ TEST_F(GameplayScene, TypingRenamesTheBoardAndConfirmFollowsTheStoredFlag) {
     EXPECT_EQ(again.StoreName->text, "Maple LANE OUTFITTERS");
 }
 
+TEST_F(GameplayScene, ANameTooWideForTheBoardIsCutThereAndStoredAsTyped) {
+    const std::string typed = "WIDE WORLD WAREHOUSE OF WEAR";
+    GpManager_Cloth& gm = load();
+    gm.TapBoard();
+    ASSERT_TRUE(gm.TextedFil->playerSetText(typed));
+    gm.SaveStoreName();
+    EXPECT_EQ(Settings::GetString("NameStore"), typed);
+    const std::string shown = gm.StoreName->text;
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_LT(shown.size(), typed.size());
+    EXPECT_EQ(shown.substr(0, 10), "WIDE WORLD");
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+    // The next start shows the same cut from the stored name.
+    EXPECT_EQ(load().StoreName->text, shown);
+}
+
 TEST_F(GameplayScene, RateUsOpensTheGamesPageAndStopsAsking) {
     GpManager_Cloth& gm = load();
     gm.rateUs_Panel->setActive(true);
