@@ -1,5 +1,7 @@
 #include "platform/persist/SettingsStore.h"
 
+#include "platform/persist/FileAside.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -75,57 +77,15 @@ std::string columnBytes(sqlite3_stmt* stmt, int column) {
     return data && size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
 }
 
-std::string utcTimestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix) {
-    std::filesystem::path out = p;
-    out += std::string(suffix);
-    return out;
-}
-
-// Moves a damaged file, with the journals SQLite keeps next to it, to
-// `<file>.damaged-<UTC time>` (plus "-2", "-3"... if that name is taken). Never overwrites.
+// Moves a damaged file, with the journals SQLite keeps next to it, aside. A journal left
+// behind would be replayed into (or deleted by) the fresh database.
 bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside,
                std::string& error) {
-    namespace fs = std::filesystem;
     static constexpr std::string_view kJournals[] = {"-wal", "-journal"};
+    if (!fileaside::moveAside(file, kJournals, aside, error)) return false;
     std::error_code ec;
-    const std::string base = ".damaged-" + utcTimestamp();
-    for (int n = 1;; ++n) {
-        if (n > 1000) {
-            error = "no free name next to it";
-            return false;
-        }
-        aside = withSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
-        bool taken = fs::exists(fs::symlink_status(aside, ec));
-        for (std::string_view j : kJournals) {
-            taken = taken || fs::exists(fs::symlink_status(withSuffix(aside, j), ec));
-        }
-        if (!taken) break;
-    }
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    // A journal left behind would be replayed into (or deleted by) the fresh database.
-    for (std::string_view j : kJournals) {
-        const fs::path journal = withSuffix(file, j);
-        if (!fs::exists(fs::symlink_status(journal, ec))) continue;
-        fs::rename(journal, withSuffix(aside, j), ec);
-        if (ec) {
-            error = "moved the file but not " + journal.string() + ": " + ec.message();
-            return false;
-        }
-    }
-    fs::remove(withSuffix(file, "-shm"), ec);  // only an index into the journal, rebuilt on open
+    // Only an index into the journal, rebuilt on open.
+    std::filesystem::remove(fileaside::withSuffix(file, "-shm"), ec);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/persist/FileAside.h"
 #include "platform/persist/SettingsStore.h"
 
 namespace sg::savefile {
@@ -32,20 +33,7 @@ std::string errnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-std::string utcTimestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-fs::path withSuffix(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += std::string(suffix);
-    return out;
-}
+using fileaside::withSuffix;
 
 bool writeAll(int fd, std::string_view text) {
     const char* p = text.data();
@@ -214,22 +202,7 @@ ReadResult read(const fs::path& file, std::string& text, std::string& error) {
 }
 
 bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
-    std::error_code ec;
-    const std::string base = ".damaged-" + utcTimestamp();
-    for (int n = 1;; ++n) {
-        if (n > 1000) {
-            error = "no free name next to it";
-            return false;
-        }
-        aside = withSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
-        if (!fs::exists(fs::symlink_status(aside, ec))) break;
-    }
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    return true;
+    return fileaside::moveAside(file, {}, aside, error);
 }
 
 }  // namespace sg::savefile
