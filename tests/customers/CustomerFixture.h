@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameplayWorld.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <array>
@@ -40,23 +41,17 @@
 
 namespace sg::customertest {
 
-/// Every line the game writes to the log while a test runs.
-inline std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
+using test::logLines;
 
 class CustomerStore : public test::GameplayWorld {
 protected:
     void SetUp() override {
         GameplayWorld::SetUp();
-        logLines().clear();
-        log::setSink([](LogLevel, std::string_view line, void*) { logLines().emplace_back(line); },
-                     nullptr);
+        test::captureLog(true);
         Random::global().seed(20261223);
     }
     void TearDown() override {
-        log::setSink(nullptr, nullptr);
+        test::captureLog(false);
         GameplayWorld::TearDown();
     }
 

@@ -3,9 +3,11 @@
 // leaves the old file or the new one.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/LogCapture.h"
 
 #include <array>
 #include <cmath>
@@ -62,16 +64,8 @@ public:
     void awake() override { countAtAwake = count; }
 };
 
-std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-bool logged(std::string_view word) {
-    for (const auto& l : logLines())
-        if (l.find(word) != std::string::npos) return true;
-    return false;
-}
+using test::logged;
+using test::logLines;
 
 /// 1 when two rotations are the same turn.
 float alignment(Quat a, Quat b) {
@@ -104,9 +98,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         savefile::setFolder(dir);
-        logLines().clear();
-        log::setSink([](LogLevel, std::string_view line, void*) { logLines().emplace_back(line); },
-                     nullptr);
+        test::captureLog(true);
         world = std::make_unique<World>();
         // The template: a crate with a lid, two slots of the same name (the second with a probe
         // of its own) and a probe on the root.
@@ -126,7 +118,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        log::setSink(nullptr, nullptr);
+        test::captureLog(false);
         savefile::setFolder({});
         fs::remove_all(dir);
     }

@@ -3,7 +3,9 @@
 // and a save file that cannot be read leaves a game that starts and saves again.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "support/LogCapture.h"
 
 #include <filesystem>
 #include <string>
@@ -29,16 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-bool logged(std::string_view word) {
-    for (const auto& l : logLines())
-        if (l.find(word) != std::string::npos) return true;
-    return false;
-}
+using test::logged;
+using test::logLines;
 
 class GameplaySave : public test::GameplayWorld {
 protected:
@@ -49,9 +43,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         savefile::setFolder(dir);
-        logLines().clear();
-        log::setSink([](LogLevel, std::string_view line, void*) { logLines().emplace_back(line); },
-                     nullptr);
+        test::captureLog(true);
         Settings::SetInt("guideplayer", 1);
         // The gameplay scene, with a shopper's template among the customer templates and an
         // aisle for it to walk down from the door.
@@ -62,7 +54,7 @@ protected:
         });
     }
     void TearDown() override {
-        log::setSink(nullptr, nullptr);
+        test::captureLog(false);
         savefile::setFolder({});
         GameplayWorld::TearDown();
         fs::remove_all(dir);
