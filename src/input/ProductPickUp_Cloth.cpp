@@ -180,10 +180,21 @@ void ProductPickUp_Cloth::StopClipping() {
     GameObject* obj = heldObj.get();
     PhysicsWorld* physics = PhysicsWorld::currentOrNull();
     if (self && obj && physics) {
-        Vec3 from = self->position();
-        float d = distance(from, obj->position());
-        auto hits = physics->raycastAll(aimRay(*self), d);
-        if (hits.size() >= 2) obj->setPosition({from.x, from.y - 0.5f, from.z});
+        // Anything solid between the eyes and the carried box (it is held low and to the side,
+        // so the line is the one to the box, not the aim) means the box went into a wall or a
+        // shelf: it is let go just below the eyes instead, on the player's side.
+        const Vec3 from = self->position();
+        const Vec3 toBox = obj->position() - from;
+        const float d = toBox.length();
+        GameObject* body = player.get();
+        bool blocked = false;
+        if (d > 1e-4f) {
+            for (const RaycastHit& hit : physics->raycastAll(Ray{from, toBox / d}, d)) {
+                GameObject* owner = hit.body.get();
+                if (owner && owner != obj && owner != body) blocked = true;
+            }
+        }
+        if (blocked) obj->setPosition({from.x, from.y - 0.5f, from.z});
     }
     ChangeLayerRecursively(currentprop.get(), 0);
 }

@@ -104,8 +104,12 @@ void buildKeypad(GameObject& pad, cardpaymentHandler_Cloth& keypad) {
         const float x = -106.0f + 106.0f * static_cast<float>(i % 3);
         const float y = 170.0f + 62.0f * static_cast<float>(i / 3);
         const bool clear = std::string(keys[i]) == "C";
-        Button& b = plainButton(pad, clear ? "ClearKey" : std::string("Key") + keys[i], keys[i],
-                                {x, y}, {96, 52}, clear ? kAccentDark : kKey, 28);
+        const bool point = std::string(keys[i]) == ".";
+        // Named so that a path to a key never holds a point: "Key7", "KeyPoint", "ClearKey".
+        const std::string name =
+            clear ? "ClearKey" : (point ? "KeyPoint" : std::string("Key") + keys[i]);
+        Button& b =
+            plainButton(pad, name, keys[i], {x, y}, {96, 52}, clear ? kAccentDark : kKey, 28);
         if (clear)
             b.onClick.addCall(target, "clearinput");
         else

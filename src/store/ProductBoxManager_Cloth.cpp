@@ -1,5 +1,7 @@
 #include "store/ProductBoxManager_Cloth.h"
 
+#include "platform/physics/Rigidbody.h"
+
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -59,6 +61,14 @@ void ProductBoxManager_Cloth::Inti() {
 
 void ProductBoxManager_Cloth::MinusObjects() {
     ++totalvege_left;
+}
+
+void ProductBoxManager_Cloth::update() {
+    GameObject* self = gameObject();
+    if (!self || self->position().y >= kLostBelow || self->parent()) return;
+    log::warn("box '" + self->name() + "' fell out of the store; put back inside the door");
+    self->setPosition(kRecoverAt);
+    if (auto* rb = self->getComponent<Rigidbody>()) rb->setVelocity({});
 }
 
 }  // namespace sg

@@ -32,6 +32,14 @@ public:
     void MinusObjects();
 
     void start() override;
+    /// A box that has fallen out of the world (through a wall, off the street) comes back to
+    /// the shop floor: paid stock is never lost that way.
+    void update() override;
+
+    /// Below this height a box is out of the world.
+    static constexpr float kLostBelow = -3.0f;
+    /// Where a lost box is put back: the floor inside the door.
+    static constexpr Vec3 kRecoverAt{0.0f, 0.6f, 4.0f};
 };
 
 }  // namespace sg

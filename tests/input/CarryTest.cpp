@@ -399,6 +399,36 @@ TEST_F(Carry, AThrowClearsTheButtonsAndTheShelfHighlights) {
     EXPECT_GT(distance(b.position(), carry->holdPos->position()), 0.3f);  // it flew off
 }
 
+TEST_F(Carry, ABoxCarriedIntoAWallIsLetGoOnThePlayersSideAndStaysInTheStore) {
+    load(1);
+    // Close to the left wall, clear of the shelves, facing it: the box held ahead and to the
+    // side is inside the wall.
+    GameObject* playerObj = gm->fpsplayer.get();
+    auto* walker = playerObj->getComponent<FirstPersonController>();
+    GameObject& b = box(2, ahead());
+    b.getComponent<Rigidbody>()->useGravity = true;
+    pickWithKey(b);
+    ASSERT_EQ(carry->heldObj.get(), &b);
+    playerObj->setPosition({-5.4f, 0, 2.0f});
+    walker->lookAt({-9.0f, 1.6f, 2.0f});
+    frames(2);
+    ASSERT_LT(b.position().x, -6.0f) << "the carried box is in the wall";
+    key(Key::T);
+    seconds(2.0f);
+    // On the floor by the wall, where it was thrown (not fallen through and put back).
+    EXPECT_GT(b.position().x, -6.0f);
+    EXPECT_GT(b.position().y, -0.1f);
+    EXPECT_LT(distance(b.position(), Vec3{-5.4f, b.position().y, 2.0f}), 3.0f);
+}
+
+TEST_F(Carry, ABoxThatFellOutOfTheWorldComesBackInsideTheDoor) {
+    load(1);
+    GameObject& b = box(3, {0, -10.0f, 20.0f});
+    frame();
+    EXPECT_LT(distance(b.position(), ProductBoxManager_Cloth::kRecoverAt), 0.2f);
+    EXPECT_EQ(b.getComponent<ProductBoxManager_Cloth>()->totalvege_left, 3);
+}
+
 TEST_F(Carry, AfterTheTutorialOnlyAnEmptyBoxThrownAtTheDustbinGoes) {
     struct Case {
         bool atBin;
