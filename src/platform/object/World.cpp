@@ -201,27 +201,46 @@ GameObject& World::createObject(std::string name) {
 
 namespace {
 
-using RemapTable = std::unordered_map<SlotId, SlotId, SlotIdHash>;
+/// Originals' slots to their copies' slots: filled while the tree is copied, then sorted once
+/// and searched (one growing array instead of a node per entry).
+class RemapTable {
+public:
+    void add(SlotId from, SlotId to) { m_pairs.push_back({from, to}); }
+    void seal() {
+        std::sort(m_pairs.begin(), m_pairs.end(),
+                  [](const Pair& a, const Pair& b) { return key(a.from) < key(b.from); });
+    }
+    /// The copy of `from`, or nothing when `from` is outside the copied tree.
+    const SlotId* find(SlotId from) const {
+        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key(from),
+                                   [](const Pair& p, uint64_t k) { return key(p.from) < k; });
+        return it != m_pairs.end() && it->from == from ? &it->to : nullptr;
+    }
 
-std::unique_ptr<GameObject> cloneTree(const GameObject& src, RemapTable& map,
-                                      std::vector<Component*>& clonedComponents) {
+private:
+    struct Pair {
+        SlotId from, to;
+    };
+    static uint64_t key(SlotId s) { return (static_cast<uint64_t>(s.index) << 32) | s.generation; }
+    std::vector<Pair> m_pairs;
+};
+
+std::unique_ptr<GameObject> cloneTree(const GameObject& src, RemapTable& map) {
     auto dst = std::make_unique<GameObject>(src.name());
     dst->setTag(src.tag());
     dst->setLayer(src.layer());
     dst->setLocalPosition(src.localPosition());
     dst->setLocalRotation(src.localRotation());
     dst->setLocalScale(src.localScale());
-    map[src.slot()] = dst->slot();
+    map.add(src.slot(), dst->slot());
     return dst;
-    (void)clonedComponents;
 }
 
 void remapValue(void* p, const TypeDesc* t, const RemapTable& map) {
     switch (t->kind) {
         case FieldKind::Ref: {
             auto* r = static_cast<RefBase*>(p);
-            auto it = map.find(r->id());
-            if (it != map.end()) r->setId(it->second);
+            if (const SlotId* to = map.find(r->id())) r->setId(*to);
             break;
         }
         case FieldKind::List: {
@@ -231,8 +250,7 @@ void remapValue(void* p, const TypeDesc* t, const RemapTable& map) {
         }
         case FieldKind::Event: {
             for (auto& call : static_cast<Event*>(p)->calls()) {
-                auto it = map.find(call.target.id());
-                if (it != map.end()) call.target.setId(it->second);
+                if (const SlotId* to = map.find(call.target.id())) call.target.setId(*to);
             }
             break;
         }
@@ -250,10 +268,10 @@ struct CloneBuilder {
     std::vector<Component*> components;
 
     std::unique_ptr<GameObject> build(const GameObject& src) {
-        auto dst = cloneTree(src, map, components);
+        auto dst = cloneTree(src, map);
         for (const auto& c : src.components()) {
             auto copy = c->clone();
-            map[c->slot()] = copy->slot();
+            map.add(c->slot(), copy->slot());
             components.push_back(copy.get());
             dst->m_components.push_back(std::move(copy));
             dst->m_components.back()->m_owner = dst.get();
@@ -267,6 +285,7 @@ struct CloneBuilder {
         return dst;
     }
     void remap() {
+        map.seal();
         for (Component* c : components)
             for (const FieldDesc& f : c->classInfo().fields) remapValue(f.address(*c), f.type, map);
     }

@@ -18,11 +18,23 @@ using namespace phys;
 namespace {
 
 struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-    TriggerContacts(const PhysicsWorld::Impl& i, const btCollisionObject& s,
+    TriggerContacts(const PhysicsWorld::Impl& i, const btCollisionObject& s, uint32_t e,
                     std::vector<uint32_t>& o)
-        : impl(i), self(s), out(o) {}
-    // Other triggers too: their own filter mask takes them out of the simulation only.
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        : impl(i), self(s), selfEntry(e), selfBody(i.entries[e].body), out(o) {}
+    // Other triggers too: their own filter mask takes them out of the simulation only. What the
+    // pair test below drops anyway is left out before the narrow phase: for a static trigger,
+    // other static colliders and static triggers; for a trigger on a body, that body's parts.
+    // Two triggers are tested once, by the one tested first (the lower entry).
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!other) return true;
+        // Standalone objects carry their entry; a body's compound carries none.
+        uint32_t o = impl.entryOfShape(other->getCollisionShape(), -1);
+        if (o == kNone) return selfBody == kNone || other != impl.bodies[selfBody].body.get();
+        const ColliderEntry& e = impl.entries[o];
+        if (e.trigger && o < selfEntry) return false;
+        return selfBody == kNone ? e.body != kNone : e.body != selfBody;
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
                              int index1) override {
@@ -35,6 +47,8 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
     }
     const PhysicsWorld::Impl& impl;
     const btCollisionObject& self;
+    uint32_t selfEntry;
+    uint32_t selfBody;
     std::vector<uint32_t>& out;
 };
 
@@ -85,7 +99,7 @@ void PhysicsWorld::Impl::detectTriggers() {
         const ColliderEntry& e = entries[i];
         if (!e.alive || !e.trigger || !e.standalone) continue;
         scratch.clear();
-        TriggerContacts found(*this, *e.standalone, scratch);
+        TriggerContacts found(*this, *e.standalone, i, scratch);
         dynamics->contactTest(e.standalone.get(), found);
         for (uint32_t j : scratch) {
             const ColliderEntry& o = entries[j];
