@@ -269,6 +269,8 @@ struct CloneBuilder {
 
     std::unique_ptr<GameObject> build(const GameObject& src) {
         auto dst = cloneTree(src, map);
+        dst->m_components.reserve(src.components().size());
+        dst->m_children.reserve(src.children().size());
         for (const auto& c : src.components()) {
             auto copy = c->clone();
             map.add(c->slot(), copy->slot());
