@@ -221,6 +221,10 @@ void CashCounterHandler_Cloth::sendCustomerOff(bool emptyHanded) {
         setActive(customer->HandBag, true);
     }
     playOnCustomer("Walk");
+    // After the tutorial the objective line goes back from "take the payment" to the standing
+    // one (the tutorial moves it on by its own steps).
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    if (gm && tutorialFinished()) gm->UpdateObjective(gm->totalstore_products >= 1 ? 11 : 10);
     if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get()) {
         if (!spawner->totalcustomers.empty())
             spawner->totalcustomers.erase(spawner->totalcustomers.begin());

@@ -162,6 +162,15 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     h.namePanel = nameOuter;
     h.nameField = &field;
 
+    // Shown by the counter when a customer is served; it goes again by itself. Made before the
+    // dialogs, so that a dialog opened by the same sale (bonus, rate us) is drawn over it.
+    GameObject& checkout =
+        panel(panels, "CheckoutMessage", anchor::Center, {0, -6}, {420, 64}, kGreen, 20);
+    label(checkout, "Text", "Checkout complete!", anchor::Center, {0, 0}, {400, 50}, 28, kText);
+    checkout.addComponent<MessageTimeout>().seconds = 2.0f;
+    checkout.setActive(false);
+    h.checkoutMessage = &checkout;
+
     GameObject* rateOuter = nullptr;
     GameObject& rateCard =
         dialog(panels, "RateUsPanel", {540, 330}, "Enjoying the store?", rateOuter);
@@ -182,14 +191,6 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
                              kGreen, nullptr, {});
     bonusOk.onClick.addCall(&switchFor(*bonusOk.gameObject(), *bonusOuter), "Hide");
     h.bonusPanel = bonusOuter;
-
-    // Shown by the counter when a customer is served; it goes again by itself.
-    GameObject& checkout =
-        panel(panels, "CheckoutMessage", anchor::Center, {0, -6}, {420, 64}, kGreen, 20);
-    label(checkout, "Text", "Checkout complete!", anchor::Center, {0, 0}, {400, 50}, 28, kText);
-    checkout.addComponent<MessageTimeout>().seconds = 2.0f;
-    checkout.setActive(false);
-    h.checkoutMessage = &checkout;
 
     GameObject* priceOuter = nullptr;
     GameObject& priceCard =

@@ -196,6 +196,25 @@ TEST_F(CashPayment, ACompletedSaleSendsTheCustomerOffEmptyHanded) {
     EXPECT_FALSE(active(gm->Checkoutmsg));
 }
 
+TEST_F(CashPayment, AfterASaleTheObjectiveLineGoesBackToTheStandingOne) {
+    struct Case {
+        int guideplayer;
+        int32_t onShelves;
+        int objective;  ///< shown after the sale
+    };
+    for (Case c : {Case{1, 3, 11}, Case{1, 0, 10}, Case{0, 3, 7}}) {
+        SCOPED_TRACE(c.guideplayer * 10 + c.onShelves);
+        load(c.guideplayer);
+        Customer cust = atTill(8.5f, 12.3f);
+        spawner().totalcustomers = {cust.root};
+        gm->totalstore_products = c.onShelves;
+        gm->UpdateObjective(7);
+        for (const Money& m : {k1, k1, k1, k50c, k25c, k5c}) press(m);
+        counter->okcheck();
+        EXPECT_EQ(text(gm->Objecttxt_), gm->objectives.at(static_cast<size_t>(c.objective)));
+    }
+}
+
 TEST_F(CashPayment, NotesAndCoinsGlideToAlternateSpots) {
     load(1);
     atTill(1.0f, 30.0f);
