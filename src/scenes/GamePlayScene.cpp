@@ -36,7 +36,6 @@ constexpr Color kWall = Color::rgb(238, 232, 220);
 constexpr Color kWallAccent = Color::rgb(84, 120, 140);
 constexpr Color kTrim = Color::rgb(90, 64, 44);
 constexpr Color kShelfWood = Color::rgb(150, 108, 72);
-constexpr Color kShelfBack = Color::rgb(232, 222, 204);
 constexpr Color kGlass = Color::rgb(170, 214, 236, 1.0f);
 constexpr Color kCounter = Color::rgb(70, 92, 120);
 constexpr Color kCounterTop = Color::rgb(226, 214, 190);

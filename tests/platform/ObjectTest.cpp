@@ -55,6 +55,23 @@ struct Hook : Behaviour<Hook> {
     }
 };
 
+/// Only data, and hooks outside the frame loop.
+struct Plain : Behaviour<Plain> {
+    SG_COMPONENT(Plain);
+    static void describe(ClassBuilder<Plain>&) {}
+    void onEnable() override { events().push_back("plain.onEnable"); }
+};
+/// Its frame hook comes from the class it is built on.
+struct LateOnly : Behaviour<LateOnly> {
+    SG_COMPONENT(LateOnly);
+    static void describe(ClassBuilder<LateOnly>&) {}
+    void lateUpdate() override { events().push_back("late"); }
+};
+struct FromHook : Behaviour<FromHook, Hook> {
+    SG_COMPONENT(FromHook);
+    static void describe(ClassBuilder<FromHook>&) {}
+};
+
 class ObjectModel : public ::testing::Test {
 protected:
     void SetUp() override { events().clear(); }
@@ -85,6 +102,23 @@ void expectNear(Vec3 actual, Vec3 expected) {
 
 // ---------------------------------------------------------------------------------------------
 // References
+
+TEST_F(ObjectModel, OnlyClassesWithAFrameHookAreVisitedEachFrameAndTheyStillRun) {
+    EXPECT_FALSE(Plain().runsEachFrame());
+    EXPECT_TRUE(Probe().runsEachFrame());
+    EXPECT_TRUE(LateOnly().runsEachFrame());
+    EXPECT_TRUE(FromHook().runsEachFrame()) << "a hook of the base class counts";
+    GameObject& o = world.createObject("o");
+    o.addComponent<Plain>();
+    o.addComponent<LateOnly>();
+    int updates = 0;
+    o.addComponent<FromHook>().onUpdate = [&updates] { ++updates; };
+    world.tick(1.0f / 60);
+    world.tick(1.0f / 60);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "late"), 2);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "plain.onEnable"), 1);
+}
 
 TEST_F(ObjectModel, RefsStayUsableInTheFrameOfDestroyAndReadNullAfterTheFlush) {
     Ref<GameObject> crate;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/object/ClassInfo.h"
 #include "platform/object/Object.h"
@@ -50,6 +51,10 @@ public:
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
+
+    /// Whether the frame loop has anything to call on this class (`start`, `update` or
+    /// `lateUpdate` of its own). Components with none are not visited each frame.
+    virtual bool runsEachFrame() const { return true; }
 
     // Delayed calls of this component's operations by name (see ClassInfo), or of a function.
     void invoke(std::string_view method, float delay);
@@ -101,6 +106,13 @@ public:
     const ClassInfo& classInfo() const override { return staticClass(); }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    bool runsEachFrame() const override {
+        // A hook T (or a base between it and Component) does not declare is Component's own.
+        using Hook = void (Component::*)();
+        return !std::is_same_v<decltype(&T::start), Hook> ||
+               !std::is_same_v<decltype(&T::update), Hook> ||
+               !std::is_same_v<decltype(&T::lateUpdate), Hook>;
     }
 };
 

@@ -393,8 +393,10 @@ void World::onComponentAttached(Component& c) {
 void World::runComponent(Component& c) {
     if (!c.m_awoken) {
         c.m_awoken = true;
-        c.m_updateIndex = static_cast<int32_t>(m_behaviours.size());
-        m_behaviours.push_back(&c);
+        if (c.runsEachFrame()) {
+            c.m_updateIndex = static_cast<int32_t>(m_behaviours.size());
+            m_behaviours.push_back(&c);
+        }
         c.awake();
     }
     if (c.m_enabled && !c.m_running && c.m_owner && c.m_owner->activeInHierarchy()) {
