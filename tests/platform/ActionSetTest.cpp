@@ -138,6 +138,8 @@ TEST(ActionSetDefinition, MalformedDefinitionsAreRejected) {
          withMap(action + "," + R"({"name":"Tap","type":"Button","id":"a2"})", "")},
         {"id used twice",
          withMap(action, R"({"id":"a1","path":"<Pointer>/press","action":"Tap"})")},
+        {"id used twice, once in braces",
+         withMap(action, R"({"id":"{a1}","path":"<Pointer>/press","action":"Tap"})")},
         {"binding to a missing action",
          withMap(action, R"({"id":"b1","path":"<Pointer>/press","action":"Hold"})")},
         {"binding without path", withMap(action, R"({"id":"b1","action":"Tap"})")},
@@ -154,6 +156,29 @@ TEST(ActionSetDefinition, MalformedDefinitionsAreRejected) {
         EXPECT_THROW(ActionSet::fromJson(json), ActionSetError);
     }
     EXPECT_NO_THROW(ActionSet::fromJson(withMap(action, "")));
+}
+
+// Found by fuzzing: a map, action or binding whose id the definition writes in braces could not
+// be found by that id at all, since only the id asked for had its braces taken off.
+TEST(ActionSetDefinition, IdsWrittenInBracesAreFoundWithOrWithoutThem) {
+    auto set = ActionSet::fromJson(
+        R"({"name":"S","maps":[{"name":"M","id":"{m1}",
+            "actions":[{"name":"Tap","type":"Button","id":"{a1}"}],
+            "bindings":[{"id":"{b1}","path":"<Pointer>/press","action":"Tap"}]}]})");
+    ActionMap* map = set->maps()[0].get();
+    Action* tap = map->actions()[0].get();
+    for (const char* id : {"{m1}", "m1"}) EXPECT_EQ(set->findActionMap(id), map) << id;
+    for (const char* id : {"{a1}", "a1"}) {
+        EXPECT_EQ(map->findAction(id), tap) << id;
+        EXPECT_EQ(set->findAction(id), tap) << id;
+    }
+    for (const char* id : {"{b1}", "b1"}) {
+        Binding mask;
+        mask.id = id;
+        Action* found = nullptr;
+        EXPECT_EQ(set->findBinding(mask, &found), 0) << id;
+        EXPECT_EQ(found, tap) << id;
+    }
 }
 
 TEST_F(TouchSet, LookupsFindByNameOrIdAndFailLoudlyWhenAsked) {

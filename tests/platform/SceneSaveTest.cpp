@@ -330,6 +330,37 @@ TEST_F(SceneSaveTest, WhatCannotBeReadOfOneObjectIsSkippedAndTheRestRestores) {
          "not a saved field"},
         {"a part the template lacks",
          [](json& o) { o[0]["parts"][1]["path"] = json::array({"Hatch"}); }, 2, "Hatch"},
+        // Found by fuzzing: numbers too large for a float were read as infinity, which the
+        // next save wrote as null and the restore after it refused (the object was lost); a
+        // rotation whose length overflows became no turn at all, [0, 0, 0, 0].
+        {"a pose too large for a float",
+         [](json& o) {
+             o[0]["position"] = json::array({1e39, 0, 0});
+         },
+         1, "without kind, template and pose"},
+        {"a rotation too long to make length one",
+         [](json& o) {
+             o[0]["rotation"] = json::array({3e38, 3e38, 0, 0});
+         },
+         1, "without kind, template and pose"},
+        {"a part's rotation too long to make length one",
+         [](json& o) {
+             o[0]["parts"][1]["rotation"] = json::array({0, -2e19, 0, 3e19});
+         },
+         2, "the rotation of part"},
+        {"a part's scale too large for a float",
+         [](json& o) {
+             o[0]["parts"][0]["scale"] = json::array({1, -1e39, 1});
+         },
+         2, "the scale of part"},
+        {"a float field too large for a float",
+         [](json& o) { o[0]["parts"][0]["components"][0]["fields"]["weight"] = 1e39; }, 2,
+         "SaveProbe.weight"},
+        {"a vector field too large for a float",
+         [](json& o) {
+             o[0]["parts"][0]["components"][0]["fields"]["offset"] = json::array({0, 0, -1e300});
+         },
+         2, "SaveProbe.offset"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,8 +380,10 @@ TEST_F(SceneSaveTest, WhatCannotBeReadOfOneObjectIsSkippedAndTheRestRestores) {
     // A field of the wrong type keeps the template's value, and only that field does.
     json file = json::parse(good);
     file["objects"][0]["parts"][0]["components"][0]["fields"]["count"] = 1.5;
+    file["objects"][0]["parts"][0]["components"][0]["fields"]["weight"] = -1e39;
     SceneSave({crateKind()}).restoreText(load(), file.dump());
     EXPECT_EQ(crates()[0]->getComponent<SaveProbe>()->count, 0);
+    EXPECT_EQ(crates()[0]->getComponent<SaveProbe>()->weight, 0.0f);
     EXPECT_EQ(crates()[0]->getComponent<SaveProbe>()->label, "pants");
 }
 

@@ -161,14 +161,17 @@ std::string_view stripBraces(std::string_view s) {
     if (s.size() >= 2 && s.front() == '{' && s.back() == '}') return s.substr(1, s.size() - 2);
     return s;
 }
+/// An identifier is the same written with or without braces, in the definition or the lookup.
+bool sameId(std::string_view stored, std::string_view asked) {
+    return stripBraces(stored) == stripBraces(asked);
+}
 }  // namespace
 
 Action* ActionMap::findAction(std::string_view nameOrId, bool throwIfNotFound) const {
     for (const auto& a : m_actions)
         if (a->name() == nameOrId) return a.get();
-    std::string_view id = stripBraces(nameOrId);
     for (const auto& a : m_actions)
-        if (a->id() == id) return a.get();
+        if (sameId(a->id(), nameOrId)) return a.get();
     if (throwIfNotFound)
         throw ActionSetError("no action '" + std::string(nameOrId) + "' in map '" + m_name + "'");
     return nullptr;
@@ -255,7 +258,8 @@ std::unique_ptr<ActionSet> ActionSet::fromJson(std::string_view source) {
     set->m_name = text(root, "name", true, "the set");
     std::unordered_set<std::string> ids;
     auto uniqueId = [&](const std::string& id, const std::string& where) {
-        if (!ids.insert(id).second) fail(where + ": identifier " + id + " is used twice");
+        if (!ids.insert(std::string(stripBraces(id))).second)
+            fail(where + ": identifier " + id + " is used twice");
     };
 
     for (const json& jm : list(root, "maps", "the set")) {
@@ -375,7 +379,7 @@ ControlId ActionSet::controlForPath(std::string_view path) {
 
 ActionMap* ActionSet::findActionMap(std::string_view nameOrId, bool throwIfNotFound) const {
     for (const auto& m : m_maps)
-        if (m->name() == nameOrId || m->id() == stripBraces(nameOrId)) return m.get();
+        if (m->name() == nameOrId || sameId(m->id(), nameOrId)) return m.get();
     if (throwIfNotFound) fail("no map '" + std::string(nameOrId) + "' in '" + m_name + "'");
     return nullptr;
 }
@@ -425,7 +429,7 @@ int ActionSet::findBinding(const Binding& mask, Action** action) const {
     int index = 0;
     for (const auto& m : m_maps)
         for (const Binding& b : m->bindings()) {
-            bool match = (mask.id.empty() || b.id == stripBraces(mask.id)) &&
+            bool match = (mask.id.empty() || sameId(b.id, mask.id)) &&
                          (mask.path.empty() || b.path == mask.path) &&
                          (mask.name.empty() || b.name == mask.name) &&
                          (mask.groups.empty() || inGroups(b.groups, mask.groups));

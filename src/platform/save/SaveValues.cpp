@@ -1,5 +1,6 @@
 #include "platform/save/SaveValues.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/object/GameObject.h"
@@ -15,10 +16,15 @@ json floats(std::initializer_list<float> values) {
     return a;
 }
 
+/// A number a float holds: a larger one (1e39) would not become a float at all.
+bool isFloat(const json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool readFloats(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (!j[i].is_number()) return false;
+        if (!isFloat(j[i])) return false;
     for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
     return true;
 }
@@ -181,7 +187,7 @@ bool read(const json& j, void* p, const TypeDesc* t, const RefContext& ctx, std:
             return true;
         }
         case FieldKind::Float:
-            if (!j.is_number()) break;
+            if (!isFloat(j)) break;
             *static_cast<float*>(p) = j.get<float>();
             return true;
         case FieldKind::String:

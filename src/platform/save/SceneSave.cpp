@@ -1,6 +1,7 @@
 #include "platform/save/SceneSave.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -32,10 +33,12 @@ json toJson(Vec3 v) {
 json toJson(Quat q) {
     return json::array({q.x, q.y, q.z, q.w});
 }
+/// `n` numbers that floats hold (a larger one would not become a float at all).
 bool numbers(const json& j, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (const json& v : j)
-        if (!v.is_number()) return false;
+        if (!v.is_number() || std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+            return false;
     return true;
 }
 Vec3 vec3Of(const json& j) {
@@ -43,6 +46,13 @@ Vec3 vec3Of(const json& j) {
 }
 Quat quatOf(const json& j) {
     return Quat{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+/// Four numbers that make a turn: a quaternion whose length a float holds, so that the copy can
+/// scale it to length one (a longer one would come out as no turn at all).
+bool turn(const json& j) {
+    if (!numbers(j, 4)) return false;
+    const Quat q = quatOf(j);
+    return std::isfinite(std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w));
 }
 
 /// The child of `live` that stands where `tpl` stands among the template's children: the same
@@ -171,7 +181,7 @@ struct Reader {
                 skip("the position of part " + part["path"].dump());
         }
         if (!isRoot && part.contains("rotation")) {
-            if (numbers(part["rotation"], 4))
+            if (turn(part["rotation"]))
                 target->setLocalRotation(quatOf(part["rotation"]));
             else
                 skip("the rotation of part " + part["path"].dump());
@@ -295,7 +305,7 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
         if (!entry.is_object() || !entry.contains("template") || !entry["template"].is_string() ||
             !entry.contains("kind") || !entry["kind"].is_string() ||
             !numbers(entry.value("position", json()), 3) ||
-            !numbers(entry.value("rotation", json()), 4) ||
+            !turn(entry.value("rotation", json())) ||
             (entry.contains("parts") && !entry["parts"].is_array())) {
             log::warn("scene save: an object entry without kind, template and pose; skipped");
             ++result.skipped;
