@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "core/GpManager_Cloth.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -221,6 +223,10 @@ int runApp(const Options& opt) {
     }
     if (!driver && !windowed) printSummary(world);
     if (opt.fpsReport) std::cerr << stats.report(windowed) << std::flush;
+    // Leaving the game keeps the store as it stands (as pause, home and restart do): boxes
+    // delivered since the last save are not lost with the window.
+    if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
+        if (Settings::GetInt("guideplayer") == 1) gm->autosave();
     Settings::install(nullptr);
     return exitCode;
 }
