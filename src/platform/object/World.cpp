@@ -206,6 +206,7 @@ namespace {
 class RemapTable {
 public:
     void add(SlotId from, SlotId to) { m_pairs.push_back({from, to}); }
+    void reserve(size_t n) { m_pairs.reserve(n); }
     void seal() {
         std::sort(m_pairs.begin(), m_pairs.end(),
                   [](const Pair& a, const Pair& b) { return key(a.from) < key(b.from); });
@@ -267,6 +268,11 @@ struct CloneBuilder {
     RemapTable map;
     std::vector<Component*> components;
 
+    void reserve(size_t parts) {
+        map.reserve(parts * 2);
+        components.reserve(parts);
+    }
+
     std::unique_ptr<GameObject> build(const GameObject& src) {
         auto dst = cloneTree(src, map);
         dst->m_components.reserve(src.components().size());
@@ -298,6 +304,7 @@ GameObject* World::spawn(const GameObject& original, GameObject* parent, const V
     Scene* scene = parent ? parent->scene() : (m_active ? m_active.get() : m_persistent.get());
     if (!scene) return nullptr;
     CloneBuilder b;
+    b.reserve(256);  // a customer is some 70 objects with a few hundred parts
     std::unique_ptr<GameObject> copy = b.build(original);
     b.remap();
     GameObject& ref = *copy;
