@@ -103,17 +103,22 @@ void InputField::describe(ClassBuilder<InputField>& b) {
 }
 
 namespace {
-/// Cuts UTF-8 text after `limit` code points, never inside a sequence.
+/// Cuts UTF-8 text after `limit` code points, never inside a sequence. A continuation byte that
+/// no lead byte announced counts as a letter of its own, so stray bytes cannot run past the limit.
 std::string cutToCodePoints(std::string s, size_t limit) {
-    size_t count = 0;
+    size_t count = 0, pending = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == limit) {
-                s.resize(i);
-                return s;
-            }
-            ++count;
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) == 0x80 && pending > 0) {
+            --pending;
+            continue;
         }
+        if (count == limit) {
+            s.resize(i);
+            return s;
+        }
+        ++count;
+        pending = c >= 0xF0 ? 3 : (c >= 0xE0 ? 2 : (c >= 0xC0 ? 1 : 0));
     }
     return s;
 }
