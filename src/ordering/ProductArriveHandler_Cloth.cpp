@@ -12,6 +12,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/save/SaveFile.h"
 #include "platform/ui/Widgets.h"
 
 namespace sg {
@@ -87,6 +88,13 @@ void ProductArriveHandler_Cloth::Instobj() {
     }
     store->ordercoming = false;
     store->clear();
+    // The boxes now live only in the scene: its save must be on the disk before the kept order
+    // goes, or a game killed in between has lost boxes the player paid for.
+    if (Settings::GetInt("guideplayer") != 0 && PendingOrder::load())
+        if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) {
+            gm->autosave();
+            savefile::waitForWrites();
+        }
     PendingOrder::forget();
     AudioManager::play(&AudioManager::errormsg);
     if (GameObject* o = gameObject()) o->setActive(false);
