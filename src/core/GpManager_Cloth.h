@@ -23,6 +23,7 @@ class ShelfHandler_Cloth;
 class ProductPickUp_Cloth;
 class InputManager;
 class ProductPriceHandler_Cloth;
+class SceneSaveManager;
 
 class GpManager_Cloth : public Behaviour<GpManager_Cloth> {
 public:
@@ -128,6 +129,8 @@ public:
     void UpdateObjective(int32_t objectivenumber);
     void pausegame();
     void autosave();
+    /// The scene save facility the autosave uses; null when the scene has none.
+    SceneSaveManager* saveFacility() const;
     void PickUpBox_check();
     void OPenBox();
     void CloseBox();

@@ -9,13 +9,17 @@
 
 namespace sg {
 
+SceneSaveManager* GpManager_Cloth::saveFacility() const {
+    GameObject* holder = sceneSaveManager.get();
+    return holder ? holder->getComponent<SceneSaveManager>() : nullptr;
+}
+
 void GpManager_Cloth::autosave() {
     if (selected.empty()) {
         log::info("autosave: no scene taken for saving yet");
         return;
     }
-    GameObject* holder = sceneSaveManager.get();
-    SceneSaveManager* facility = holder ? holder->getComponent<SceneSaveManager>() : nullptr;
+    SceneSaveManager* facility = saveFacility();
     if (!facility) {
         log::warn("autosave: the scene has no scene save facility");
         return;

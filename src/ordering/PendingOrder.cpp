@@ -47,6 +47,12 @@ int64_t PendingOrder::now() {
 }
 
 void PendingOrder::keep(const std::vector<std::string>& boxes, float secondsLeft) {
+    // The ticket goes first: a game killed between the two writes keeps no order rather than
+    // the new boxes under the ticket of an order already delivered.
+    std::string last = Settings::GetString(kTicketKey);
+    uint64_t number = 0;
+    std::from_chars(last.data(), last.data() + last.size(), number);
+    Settings::SetString(kTicketKey, std::to_string(number + 1));
     Settings::SetString(kBoxesKey, join(boxes));
     keepSecondsLeft(secondsLeft);
 }
@@ -66,6 +72,7 @@ std::optional<KeptOrder> PendingOrder::load() {
     int64_t written = 0;
     auto res = std::from_chars(at.data(), at.data() + at.size(), written);
     order.writtenAt = res.ec == std::errc{} ? written : now();
+    order.ticket = Settings::GetString(kTicketKey);
     return order;
 }
 

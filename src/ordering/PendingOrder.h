@@ -15,6 +15,7 @@ struct KeptOrder {
     std::vector<std::string> boxes;  ///< box template names, in order
     float secondsLeft = 0.0f;        ///< countdown left when it was written
     int64_t writtenAt = 0;           ///< wall clock, seconds
+    std::string ticket;              ///< tells this order from every other; empty in old stores
 };
 
 class PendingOrder {
@@ -23,7 +24,12 @@ public:
     static constexpr const char* kBoxesKey = "orderOnWay_boxes";
     static constexpr const char* kSecondsKey = "orderOnWay_seconds";
     static constexpr const char* kWrittenAtKey = "orderOnWay_writtenAt";
+    /// The ticket of the order kept last (it stays when the order goes, so tickets never repeat).
+    static constexpr const char* kTicketKey = "orderOnWay_ticket";
+    /// The scene save's note naming the ticket of the order whose boxes the save holds.
+    static constexpr const char* kDeliveredNote = "deliveredOrder";
 
+    /// Keeps a new order under a new ticket.
     static void keep(const std::vector<std::string>& boxes, float secondsLeft);
     /// Updates the countdown of the kept order (nothing when none is kept).
     static void keepSecondsLeft(float secondsLeft);

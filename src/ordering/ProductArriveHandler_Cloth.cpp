@@ -13,6 +13,7 @@
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/save/SaveFile.h"
+#include "platform/save/SceneSaveManager.h"
 #include "platform/ui/Widgets.h"
 
 namespace sg {
@@ -89,9 +90,14 @@ void ProductArriveHandler_Cloth::Instobj() {
     store->ordercoming = false;
     store->clear();
     // The boxes now live only in the scene: its save must be on the disk before the kept order
-    // goes, or a game killed in between has lost boxes the player paid for.
-    if (Settings::GetInt("guideplayer") != 0 && PendingOrder::load())
+    // goes, or a game killed in between has lost boxes the player paid for. The save notes the
+    // order's ticket, so a game killed after the save but before the order goes knows at the
+    // restart that the boxes came back with the scene and does not deliver them again.
+    if (std::optional<KeptOrder> kept = PendingOrder::load();
+        kept && Settings::GetInt("guideplayer") != 0)
         if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) {
+            if (SceneSaveManager* facility = gm->saveFacility())
+                facility->setNote(PendingOrder::kDeliveredNote, kept->ticket);
             gm->autosave();
             savefile::waitForWrites();
         }

@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/save/SceneSaveManager.h"
 #include "platform/ui/Widgets.h"
 
 namespace sg {
@@ -157,6 +158,16 @@ bool StoreHandler_Cloth::resumeKeptOrder() {
     if (!tutorialFinished() || ordercoming) return false;
     std::optional<KeptOrder> kept = PendingOrder::load();
     if (!kept) return false;
+    // Delivered already: the game stopped between saving the scene with the boxes and letting
+    // the order go, and the boxes came back with the scene.
+    if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
+        if (SceneSaveManager* facility = gm->saveFacility();
+            facility && !kept->ticket.empty() &&
+            facility->note(PendingOrder::kDeliveredNote) == kept->ticket) {
+            log::info("kept order " + kept->ticket + ": its boxes came back with the scene");
+            PendingOrder::forget();
+            return false;
+        }
     std::vector<Ref<GameObject>> order;
     for (const std::string& name : kept->boxes) {
         Ref<GameObject> found;

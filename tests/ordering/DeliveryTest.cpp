@@ -4,8 +4,16 @@
 
 #include "ordering/OrderingWorld.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ordering/ComputerShop_Cloth.h"
 #include "platform/object/GameObject.h"
+#include "platform/save/SaveFile.h"
 #include "store/ProductBoxManager_Cloth.h"
 #include "store/ShelfHandler_Cloth.h"
 
@@ -206,6 +214,52 @@ TEST_F(Delivery, APaidOrderComesBackWhenTheSceneIsLoadedAgain) {
     frames(2);
     EXPECT_FALSE(store().ordercoming);
     EXPECT_FALSE(active(store().NextDelivery_time));
+}
+
+TEST_F(Delivery, AGameStoppedAfterTheDeliverySaveButBeforeTheOrderWentDeliversItOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sg-delivery-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    savefile::setFolder(dir);
+    struct Restore {
+        fs::path dir;
+        ~Restore() {
+            savefile::waitForWrites();
+            savefile::setFolder({});
+            fs::remove_all(dir);
+        }
+    } restore{dir};
+
+    load(1, 500.0f);
+    order({0, 1});
+    // The kept order as the settings file holds it until the delivery lets it go.
+    const std::vector<std::pair<const char*, std::string>> kept = {
+        {PendingOrder::kBoxesKey, Settings::GetString(PendingOrder::kBoxesKey)},
+        {PendingOrder::kWrittenAtKey, Settings::GetString(PendingOrder::kWrittenAtKey)},
+        {PendingOrder::kTicketKey, Settings::GetString(PendingOrder::kTicketKey)}};
+    const float keptSeconds = Settings::GetFloat(PendingOrder::kSecondsKey);
+    ASSERT_TRUE(waitForDelivery(10.5f));
+    const size_t delivered = boxes().size();
+
+    // The game stops right after the scene save with the boxes reached the disk: the order is
+    // still kept when it starts again.
+    for (const auto& [key, value] : kept) Settings::SetString(key, value);
+    Settings::SetFloat(PendingOrder::kSecondsKey, keptSeconds);
+    world->loadScene("GamePlay_Manager");
+    frames(3);
+    EXPECT_FALSE(store().ordercoming);
+    EXPECT_EQ(boxes().size(), delivered) << "the boxes came back with the scene, once";
+    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "");
+    EXPECT_FLOAT_EQ(Settings::GetFloat("Totalcash"), 380.0f);
+
+    // The next order has a ticket of its own: leaving the scene during its countdown keeps it.
+    order({2});
+    EXPECT_NE(Settings::GetString(PendingOrder::kTicketKey), kept[2].second);
+    world->loadScene("GamePlay_Manager");
+    frames(2);
+    EXPECT_TRUE(store().ordercoming);
+    EXPECT_TRUE(waitForDelivery(10.5f));
+    EXPECT_EQ(boxes().size(), delivered + 1);
 }
 
 TEST_F(Delivery, AnOrderWhoseTimeRanOutWhileAwayArrivesAtOnce) {

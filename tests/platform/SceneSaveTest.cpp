@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -250,6 +251,53 @@ TEST_F(SceneSaveTest, TheFacilityRestoresWhileItsSceneLoadsAndSavesItsOwnScene) 
     EXPECT_TRUE(facility().restoredOnLoad());
     world->tick(1.0f / 60);
     EXPECT_EQ(world->findByName("SceneSaveRestoring"), nullptr);
+}
+
+TEST_F(SceneSaveTest, NotesGoWithTheObjectsAndCarryOnAfterTheLoad) {
+    load();
+    changedCrate({2, 0, 0}, 3);
+    facility().setNote("delivered", "7");
+    facility().setNote("gone", "x");
+    facility().setNote("gone", "");  // an empty value removes the note
+    ASSERT_TRUE(facility().save());
+    savefile::waitForWrites();
+    EXPECT_EQ(json::parse(readAll(file()))["notes"], json({{"delivered", "7"}}));
+
+    load();
+    EXPECT_EQ(crates().size(), 1u);
+    EXPECT_EQ(facility().note("delivered"), "7");
+    EXPECT_EQ(facility().lastRestore().notes.size(), 1u);
+    // A later save of the loaded scene keeps the note it came with.
+    ASSERT_TRUE(facility().save());
+    savefile::waitForWrites();
+    EXPECT_EQ(json::parse(readAll(file()))["notes"]["delivered"], "7");
+}
+
+TEST_F(SceneSaveTest, NotesOfTheWrongTypeAreLeftOutAndTheObjectsStillComeBack) {
+    json good = json::parse(savedText(1));
+    struct Case {
+        const char* name;
+        json notes;
+        std::map<std::string, std::string, std::less<>> kept;
+    };
+    const Case cases[] = {
+        {"not an object", json::array({"7"}), {}},
+        {"a number among texts", json({{"delivered", 7}, {"by", "van"}}), {{"by", "van"}}},
+        {"nested", json({{"delivered", json({{"id", "7"}})}}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json edited = good;
+        edited["notes"] = c.notes;
+        Scene& s = load();
+        test::logLines().clear();
+        SceneSave::Result r = SceneSave({crateKind()}).restoreText(s, edited.dump());
+        EXPECT_EQ(r.status, SceneSave::Result::Status::Restored);
+        EXPECT_EQ(r.restored, 1);
+        EXPECT_EQ(r.notes, c.kept);
+        EXPECT_TRUE(logged("note")) << "what was left out is logged";
+        EXPECT_EQ(crates().size(), 1u);
+    }
 }
 
 TEST_F(SceneSaveTest, AFacilitySwitchedOnAfterTheLoadRestoresNothingAndSavesFromThen) {

@@ -246,6 +246,19 @@ const SaveKind* SceneSave::kind(std::string_view name) const {
     return nullptr;
 }
 
+void SceneSave::setNote(std::string_view key, std::string_view value) {
+    if (value.empty()) {
+        if (auto it = m_notes.find(key); it != m_notes.end()) m_notes.erase(it);
+        return;
+    }
+    m_notes.insert_or_assign(std::string(key), std::string(value));
+}
+
+std::string SceneSave::note(std::string_view key) const {
+    auto it = m_notes.find(key);
+    return it == m_notes.end() ? std::string() : it->second;
+}
+
 std::string SceneSave::capture(const Scene& scene) const {
     Writer w{scene, scene.world(), m_kinds};
     for (size_t i = 0; i < scene.roots().size(); ++i) w.visit(*scene.roots()[i]);
@@ -253,6 +266,11 @@ std::string SceneSave::capture(const Scene& scene) const {
                  {"version", kVersion},
                  {"scene", scene.name()},
                  {"objects", std::move(w.objects)}};
+    if (!m_notes.empty()) {
+        json notes = json::object();
+        for (const auto& [key, value] : m_notes) notes[key] = value;
+        file["notes"] = std::move(notes);
+    }
     return file.dump(1);
 }
 
@@ -294,6 +312,18 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
         return result;
     }
     result.status = Result::Status::Restored;
+    if (file.contains("notes")) {
+        if (!file["notes"].is_object()) {
+            log::warn("scene save: its notes are not a set of texts; left out");
+        } else {
+            for (const auto& [key, value] : file["notes"].items()) {
+                if (value.is_string())
+                    result.notes.insert_or_assign(key, value.get<std::string>());
+                else
+                    log::warn("scene save: the note '" + key + "' is not a text; left out");
+            }
+        }
+    }
     if (file["objects"].empty()) return result;
 
     World& world = scene.world();

@@ -16,8 +16,14 @@
 // log line: a file that is not a scene save of this version as a whole restores nothing; an
 // object whose kind or template is unknown, a part the template no longer has, a field that is
 // no longer saved or holds a value of the wrong type are skipped one by one.
+//
+// A save also carries notes: short texts by key that the game writes with the objects, in the
+// same file, so that they are on the disk exactly when those objects are (the game notes which
+// paid order's boxes a save already holds). A restore hands them back; notes of the wrong type
+// are left out with a log line.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +43,14 @@ public:
     explicit SceneSave(std::vector<SaveKind> kinds) : m_kinds(std::move(kinds)) {}
     void addKind(SaveKind kind) { m_kinds.push_back(std::move(kind)); }
     const std::vector<SaveKind>& kinds() const { return m_kinds; }
+
+    using Notes = std::map<std::string, std::string, std::less<>>;
+    /// Writes `value` under `key` with every capture from now on (an empty value removes it).
+    void setNote(std::string_view key, std::string_view value);
+    /// The note under `key`; empty when there is none.
+    std::string note(std::string_view key) const;
+    const Notes& notes() const { return m_notes; }
+    void setNotes(Notes notes) { m_notes = std::move(notes); }
 
     /// The save file name of a scene: its name (characters other than letters, digits, '-', '_'
     /// and '.' made '_') with ".json".
@@ -59,6 +73,7 @@ public:
         int skipped = 0;
         std::string reason;              ///< why it is unreadable or could not be read
         std::filesystem::path setAside;  ///< where an unreadable file was moved
+        Notes notes;                     ///< the notes the file carried
     };
     /// Restores the objects saved in `file` into `scene`. An unreadable file is moved aside
     /// (see savefile::moveAside) so the next save does not overwrite it.
@@ -69,6 +84,7 @@ public:
 private:
     const SaveKind* kind(std::string_view name) const;
     std::vector<SaveKind> m_kinds;
+    Notes m_notes;
 };
 
 }  // namespace sg

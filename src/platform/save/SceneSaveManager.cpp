@@ -30,6 +30,7 @@ void SceneSaveManager::awake() {
     if (file.empty()) return;
     m_restored = true;
     m_lastRestore = m_save.restore(*scene, file);
+    m_save.setNotes(m_lastRestore.notes);
 }
 
 bool SceneSaveManager::save() {

@@ -34,6 +34,11 @@ public:
     }
     const SceneSave& facility() const { return m_save; }
 
+    /// A note every save from now on carries (see SceneSave::setNote); the notes of the file
+    /// restored at the load carry on until changed.
+    void setNote(std::string_view key, std::string_view value) { m_save.setNote(key, value); }
+    std::string note(std::string_view key) const { return m_save.note(key); }
+
     /// The file a scene is saved to; empty when there is no save folder.
     static std::filesystem::path fileFor(std::string_view sceneName);
 
