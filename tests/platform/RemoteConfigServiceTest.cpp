@@ -8,6 +8,7 @@
 
 #include "ads/LoopbackHttpServer.h"
 #include "platform/net/RemoteConfig.h"
+#include "support/LogCapture.h"
 
 namespace sg {
 namespace {
@@ -76,6 +77,7 @@ TEST_F(RemoteConfigTest, BadAnswersComeFromTheDefaults) {
         {"not an object", {200, "[true, true]"}},
         {"server error", {500, R"({"_adsEnabler": true})"}},
         {"huge body", {200, "{\"pad\": \"" + std::string(100 * 1024, 'x') + "\"}"}},
+        {"deeply nested", {200, std::string(8000, '[') + std::string(8000, ']')}},
         {"slow server", {200, R"({"_adsEnabler": true})", 3000}},
     };
     for (const Case& c : cases) {
@@ -139,10 +141,50 @@ TEST_F(RemoteConfigTest, TheCacheAnswersWhenTheServerDoesNot) {
     EXPECT_EQ(fetch(service, garbage.url()).origin, ConfigOrigin::Cached);
 }
 
-TEST_F(RemoteConfigTest, ADamagedCacheIsIgnored) {
-    std::ofstream(cacheFile) << "{\"_adsEnabler\": tr";
+TEST_F(RemoteConfigTest, ADamagedOrOversizedCacheIsIgnored) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* logWord;
+    };
+    const Case cases[] = {
+        {"cut short", "{\"_adsEnabler\": tr", "not JSON"},
+        // Starts like a good answer, then goes on far past anything the server may send.
+        {"oversized", "{\"_adsEnabler\": true, \"pad\": \"" + std::string(4 << 20, 'x') + "\"}",
+         "longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(cacheFile, std::ios::binary | std::ios::trunc) << c.text;
+        test::captureLog(true);
+        RemoteConfigService service;
+        EXPECT_EQ(fetch(service, LoopbackHttpServer::unusedUrl()).origin, ConfigOrigin::Default);
+        EXPECT_FALSE(service.appConfig().GetBool("_adsEnabler"));
+        EXPECT_TRUE(test::logged(c.logWord));
+        test::captureLog(false);
+    }
+}
+
+// Answers that are JSON objects but hold nonsense: the answer counts as the server's, and every
+// switch it gets wrong stays off, each with a log line naming it.
+TEST_F(RemoteConfigTest, WellFormedNonsenseSwitchesNothingOn) {
+    const std::string deep = std::string(6000, '[') + "true" + std::string(6000, ']');
+    LoopbackHttpServer server(
+        {200, "{\"_adsEnabler\": " + deep +
+                  ", \"Banner_Enabler\": \"true\", \"Enable_InterstitialAds\": 1,"
+                  " \"Enable_NativeAds\": null,"
+                  " \"Enable_AppOpneOnGameStart\": {}}"});
     RemoteConfigService service;
-    EXPECT_EQ(fetch(service, LoopbackHttpServer::unusedUrl()).origin, ConfigOrigin::Default);
+    ASSERT_EQ(fetch(service, server.url()).origin, ConfigOrigin::Remote);
+    test::captureLog(true);
+    for (const char* key : {"_adsEnabler", "Banner_Enabler", "Enable_InterstitialAds",
+                            "Enable_NativeAds", "Enable_AppOpneOnGameStart"}) {
+        SCOPED_TRACE(key);
+        test::logLines().clear();
+        EXPECT_FALSE(service.appConfig().GetBool(key));
+        EXPECT_TRUE(test::logged(key));
+    }
+    test::captureLog(false);
 }
 
 TEST(AppConfigTest, MissingKeysAndWrongTypesReadAsTheDefault) {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 
 #include "platform/log/Log.h"
 
@@ -92,10 +91,18 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
     if (!cacheFile.empty()) {
         std::ifstream in(cacheFile, std::ios::binary);
         if (in) {
-            std::stringstream ss;
-            ss << in.rdbuf();
+            // The cache only ever holds an answer the server gave within the size limit: a
+            // larger file is not one of ours and is not read into memory.
+            std::string text(http.maxBytes + 1, '\0');
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<size_t>(in.gcount()));
             std::string cacheError;
-            if (auto doc = parseConfigDocument(ss.str(), cacheError)) {
+            std::optional<nlohmann::json> doc;
+            if (text.size() > http.maxBytes)
+                cacheError = "longer than " + std::to_string(http.maxBytes) + " bytes";
+            else
+                doc = parseConfigDocument(text, cacheError);
+            if (doc) {
                 log::info("remote config: no server answer (" + why + "); using the cache");
                 return {ConfigOrigin::Cached, std::move(*doc)};
             }
