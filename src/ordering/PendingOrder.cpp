@@ -47,8 +47,7 @@ int64_t PendingOrder::now() {
 }
 
 void PendingOrder::keep(const std::vector<std::string>& boxes, float secondsLeft) {
-    // The ticket goes first: a game killed between the two writes keeps no order rather than
-    // the new boxes under the ticket of an order already delivered.
+    Settings::Batch batch;  // ticket, boxes and countdown reach the file together
     std::string last = Settings::GetString(kTicketKey);
     uint64_t number = 0;
     std::from_chars(last.data(), last.data() + last.size(), number);
@@ -59,6 +58,7 @@ void PendingOrder::keep(const std::vector<std::string>& boxes, float secondsLeft
 
 void PendingOrder::keepSecondsLeft(float secondsLeft) {
     if (Settings::GetString(kBoxesKey).empty()) return;
+    Settings::Batch batch;
     Settings::SetFloat(kSecondsKey, secondsLeft);
     Settings::SetString(kWrittenAtKey, std::to_string(now()));
 }
@@ -79,6 +79,7 @@ std::optional<KeptOrder> PendingOrder::load() {
 void PendingOrder::forget() {
     // The store never deletes a key: an empty box list means no order is on its way.
     if (Settings::GetString(kBoxesKey).empty()) return;
+    Settings::Batch batch;
     Settings::SetString(kBoxesKey, "");
     Settings::SetFloat(kSecondsKey, 0.0f);
     Settings::SetString(kWrittenAtKey, "");

@@ -117,6 +117,9 @@ void StoreHandler_Cloth::BuyProduct() {
         return;
     }
     log::info("Complete Buy Product");
+    // The payment and the kept order reach the settings file together: a game stopped in
+    // between would otherwise have taken the money for boxes that never come.
+    Settings::Batch paid;
     setActive(NextDelivery_time, true);
     setActive(StorePanel, false);
     float left = cash - totalchart_productsprice;

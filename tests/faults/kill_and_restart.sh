@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Kills the game at random moments of play and checks that it starts again on what it left:
-#   kill_and_restart.sh BUILD_DIR [RUNS] [SEED]
-# Each round plays play.run headless (fed line by line, see feed) in a fresh data folder, kills it with SIGKILL after a
+#   kill_and_restart.sh BUILD_DIR [RUNS] [SEED]      kills at random moments
+#   kill_and_restart.sh BUILD_DIR every-write        kills at each settings write and scene save
+# Each round plays play.run headless (fed line by line, see feed) in a fresh data folder that
+# setup.run has prepared, kills it with SIGKILL after a
 # random delay (0.05 s up to the length of an uninterrupted run), looks at the data folder the
 # kill left, then starts the game again on it with check.run. A round passes when the game
 # starts (exit 0) without logging a damaged settings store or an unreadable scene save, the
@@ -9,9 +11,14 @@
 # is a finite number >= 0, each shelf's count lies in 0..capacity, and every paid box is in the
 # store once a kept order has had time to arrive (none lost, none doubled).
 # The delays come from SEED (printed; pass it back to repeat a failing set of rounds).
+# In the every-write mode the game stops itself (SG_FAILPOINT, see src/platform/sys/FailPoint.h)
+# at the N-th settings write, and on each side of the N-th scene save's rename, for every N the
+# play reaches: every moment at which the data folder changes is tried once.
 set -uo pipefail
 build=${1:?usage: kill_and_restart.sh BUILD_DIR [RUNS] [SEED]}
 runs=${2:-24}
+mode=random
+if [ "$runs" = every-write ]; then mode=every-write; runs=0; fi
 seed=${3:-${SG_KILL_SEED:-20261223}}
 here=$(cd "$(dirname "$0")" && pwd)
 game=$build/storegame
@@ -19,6 +26,10 @@ game=$build/storegame
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+prepare() { # prepare DATADIR: a game after its tutorial, written by a run in the menu
+    "$game" --headless --data-dir "$1" --seed 3 --scene MainMenu --script "$here/setup.run" \
+        >/dev/null 2>"$1.setup.log" || { echo "the setup run fails:"; cat "$1.setup.log"; exit 1; }
+}
 start() { # start DATADIR SCRIPT: one headless run in the gameplay scene
     "$game" --headless --data-dir "$1" --seed 3 --scene GamePlay_Manager --script "$2"
 }
@@ -32,6 +43,7 @@ feed() { # feed SCRIPT
     done <"$1"
 }
 play() { # play DATADIR: starts the paced play in the background; sets game_pid and feed_pid
+    prepare "$1"
     rm -f "$work/pipe" && mkfifo "$work/pipe"
     "$game" --headless --data-dir "$1" --seed 3 --scene GamePlay_Manager --script - \
         <"$work/pipe" >"$2" 2>"$3" &
@@ -48,7 +60,11 @@ if ! wait "$game_pid"; then
     echo "the uninterrupted play fails:"; cat "$work/whole.out" "$work/whole.log"; exit 1
 fi
 length=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { d = b - a; print (d > 0.06 ? d : 0.06) }')
-echo "kill_and_restart: seed $seed, $runs rounds, a whole run takes ${length}s"
+if [ "$mode" = random ]; then
+    echo "kill_and_restart: seed $seed, $runs rounds, a whole run takes ${length}s"
+else
+    echo "kill_and_restart: a stop at every write of the play (a whole run takes ${length}s)"
+fi
 RANDOM=$seed
 
 # What the data folder holds, read from a copy (SQLite replays the journal into the copy only).
@@ -101,30 +117,24 @@ print("FAIL " + "; ".join(fails) if fails else "%g %d %s" % (cash, paid, keys.ge
 PY
 }
 
-failed=0
-for ((i = 1; i <= runs; i++)); do
-    data=$work/data$i
-    delay=$(awk -v r="$RANDOM" -v l="$length" 'BEGIN { printf "%.3f", 0.05 + (l - 0.05) * r / 32767 }')
-    play "$data" "$work/play$i.out" "$work/play$i.log"
-    sleep "$delay"
-    if kill -KILL "$game_pid" 2>/dev/null; then how="killed"; else how="ended first"; fi
-    wait "$game_pid" 2>/dev/null
-    kill "$feed_pid" 2>/dev/null
-    wait "$feed_pid" 2>/dev/null
-    problems=()
+# Starts the game again on what a stopped run left in DATADIR and records what does not hold.
+judge() { # judge LABEL DATADIR HOW
+    local label=$1 data=$2 how=$3 left cash paid kept rc s key cap count boxes
+    local problems=()
     if ! left=$(inspect "$data" 2>&1); then
         problems+=("the data folder could not be looked at: $(tail -n 1 <<<"$left")")
         left="FAIL"
     fi
     [[ $left == FAIL?* ]] && problems+=("${left#FAIL }")
     read -r cash paid kept <<<"$left"
-    start "$data" "$here/check.run" >"$work/check$i.out" 2>"$work/check$i.log"
+    start "$data" "$here/check.run" >"$data.check.out" 2>"$data.check.log"
     rc=$?
-    [ $rc -eq 0 ] || problems+=("the restart exits with $rc: $(tail -n 3 "$work/check$i.out" | tr '\n' ' ')")
-    if grep -E "damaged|cannot be read" "$work/check$i.log" >/dev/null; then
-        problems+=("restart log: $(grep -E "damaged|cannot be read" "$work/check$i.log" | head -n 2 | tr '\n' ' ')")
+    [ $rc -eq 0 ] || problems+=("the restart exits with $rc: $(tail -n 3 "$data.check.out" | tr '\n' ' ')")
+    if grep -E "damaged|cannot be read" "$data.check.log" >/dev/null; then
+        problems+=("restart log: $(grep -E "damaged|cannot be read" "$data.check.log" | head -n 2 | tr '\n' ' ')")
     fi
-    mapfile -t out <"$work/check$i.out"
+    local out
+    mapfile -t out <"$data.check.out"
     if [ $rc -eq 0 ] && [[ $left != FAIL* ]]; then
         # out: guideplayer, cash, kept order, 4 x (shelf key, capacity), boxes, kept order after
         for s in 0 1 2 3; do
@@ -146,14 +156,52 @@ for ((i = 1; i <= runs; i++)); do
     fi
     if [ ${#problems[@]} -gt 0 ]; then
         failed=$((failed + 1))
-        echo "round $i (seed $seed, delay ${delay}s, $how): FAILED"
+        echo "$label ($how): FAILED"
         printf '  %s\n' "${problems[@]}"
     else
-        echo "round $i (delay ${delay}s, $how): ok (cash $cash, paid $paid)"
+        echo "$label ($how): ok (cash $cash, paid $paid)"
     fi
-done
+}
+
+failed=0
+if [ "$mode" = every-write ]; then
+    # Stops the play at each settings write and on each side of each scene save's rename, in turn.
+    prepare "$work/counted"
+    SG_FAILPOINT=count start "$work/counted" "$here/play.run" >/dev/null 2>"$work/counted.log"
+    mapfile -t points < <(awk '$1 == "failpoint" { print $2, $4 }' "$work/counted.log")
+    [ ${#points[@]} -eq 3 ] || { echo "the play reaches no fail points:"; cat "$work/counted.log"; exit 1; }
+    rounds=0
+    for entry in "${points[@]}"; do
+        read -r point times <<<"$entry"
+        for ((n = 1; n <= times; n++)); do
+            data=$work/$point-$n
+            prepare "$data"
+            SG_FAILPOINT="$point:$n" start "$data" "$here/play.run" >/dev/null 2>"$data.log"
+            rc=$?
+            how="killed"
+            [ $rc -eq 137 ] || how="not killed: exit $rc"
+            judge "$point $n of $times" "$data" "$how"
+            [ $rc -eq 137 ] || failed=$((failed + 1))
+            rounds=$((rounds + 1))
+            rm -rf "$data" "$data".*
+        done
+    done
+    runs=$rounds
+else
+    for ((i = 1; i <= runs; i++)); do
+        data=$work/data$i
+        delay=$(awk -v r="$RANDOM" -v l="$length" 'BEGIN { printf "%.3f", 0.05 + (l - 0.05) * r / 32767 }')
+        play "$data" "$work/play$i.out" "$work/play$i.log"
+        sleep "$delay"
+        if kill -KILL "$game_pid" 2>/dev/null; then how="killed"; else how="ended first"; fi
+        wait "$game_pid" 2>/dev/null
+        kill "$feed_pid" 2>/dev/null
+        wait "$feed_pid" 2>/dev/null
+        judge "round $i (seed $seed, delay ${delay}s)" "$data" "$how"
+    done
+fi
 if [ $failed -gt 0 ]; then
-    echo "kill_and_restart: $failed of $runs rounds inconsistent (seed $seed)"
+    echo "kill_and_restart: $failed of $runs rounds inconsistent ($mode, seed $seed)"
     exit 1
 fi
-echo "kill_and_restart: all rounds consistent (seed $seed)"
+echo "kill_and_restart: all $runs rounds consistent ($mode, seed $seed)"

@@ -25,6 +25,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/persist/DataDir.h"
+#include "platform/sys/FailPoint.h"
 
 namespace sg {
 namespace {
@@ -525,6 +526,47 @@ TEST(SettingsStore, CommittedWritesSurviveSigkill) {
         EXPECT_TRUE(log.errors().empty());
         EXPECT_TRUE(asideFiles(file).empty());
     }
+}
+
+// A batch reaches the file whole at its end: another reader sees none of it before, all after,
+// and a game killed as the batch is written (a fail point at the commit) leaves none of it.
+TEST(SettingsStore, ABatchReachesTheFileWholeOrNotAtAll) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.db";
+    {
+        auto store = SettingsStore::open(file);
+        store->setFloat("Totalcash", 150.0f);
+        store->beginBatch();
+        store->setFloat("Totalcash", 130.0f);
+        store->beginBatch();  // nested: only the outer end writes
+        store->setString("orderOnWay_boxes", "ShirtBox0");
+        store->endBatch();
+        EXPECT_FLOAT_EQ(store->getFloat("Totalcash"), 130.0f) << "reads see the batch at once";
+        auto before = SettingsStore::open(file);
+        EXPECT_FLOAT_EQ(before->getFloat("Totalcash"), 150.0f);
+        EXPECT_FALSE(before->hasKey("orderOnWay_boxes"));
+        store->endBatch();
+        auto after = SettingsStore::open(file);
+        EXPECT_FLOAT_EQ(after->getFloat("Totalcash"), 130.0f);
+        EXPECT_EQ(after->getString("orderOnWay_boxes"), "ShirtBox0");
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SettingsStore::open(file);
+        failpoint::configureForTest("settings-write:1");
+        store->beginBatch();
+        store->setFloat("Totalcash", 30.0f);
+        store->setString("orderOnWay_boxes", "PantBox0");
+        store->endBatch();  // killed here
+        ::_exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    auto store = SettingsStore::open(file);
+    EXPECT_FLOAT_EQ(store->getFloat("Totalcash"), 130.0f);
+    EXPECT_EQ(store->getString("orderOnWay_boxes"), "ShirtBox0");
 }
 
 // Runs `body` in a child process; it returns an empty string on success or what went wrong.

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/log/Log.h"
+#include "platform/sys/FailPoint.h"
 
 namespace sg {
 namespace {
@@ -411,8 +412,11 @@ void SettingsStore::set(std::string_view key, Value value) {
         }
     }
 
+    if (m_batchDepth > 0) return;  // the batch's end writes it
+
     // Normally this entry is the only one not yet saved; after a failed write the earlier
     // values go along with it in one transaction.
+    failpoint::reach("settings-write");
     int rc;
     if (m_unsaved == 1) {
         rc = writeEntry(it->first, it->second.value);
@@ -423,6 +427,14 @@ void SettingsStore::set(std::string_view key, Value value) {
     } else {
         rc = writePending();
     }
+    if (rc != SQLITE_DONE) reportWriteFailure(rc);
+}
+
+void SettingsStore::endBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return;
+    if (!m_db || m_unsaved == 0) return;
+    failpoint::reach("settings-write");
+    int rc = writePending();
     if (rc != SQLITE_DONE) reportWriteFailure(rc);
 }
 

@@ -54,6 +54,12 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
 
+    /// Writes between beginBatch() and the matching endBatch() reach the file together, in one
+    /// transaction at the end, so a game killed on the way has all of them or none. Batches
+    /// nest; reads see the new values at once.
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
+
     /// False when the store runs from memory only (made by inMemory(), or no file could be used).
     bool isPersistent() const { return m_db != nullptr; }
     /// The file given to open(); empty for a memory-only store made by inMemory().
@@ -89,6 +95,7 @@ private:
     std::filesystem::path m_file;
     Map m_values;
     std::size_t m_unsaved = 0;  // entries with saved == false (persistent stores only)
+    int m_batchDepth = 0;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_begin = nullptr;
@@ -122,6 +129,18 @@ public:
     static void SetString(std::string_view key, std::string_view value) {
         current().setString(key, value);
     }
+
+    /// A batch of writes to the current store for as long as it lives (see beginBatch).
+    class Batch {
+    public:
+        Batch() : m_store(&current()) { m_store->beginBatch(); }
+        ~Batch() { m_store->endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore* m_store;
+    };
 
 private:
     static SettingsStore* s_installed;

@@ -17,6 +17,7 @@
 
 #include "platform/persist/FileAside.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/sys/FailPoint.h"
 
 namespace sg::savefile {
 
@@ -166,6 +167,7 @@ bool writeAtomically(const fs::path& file, std::string_view text, std::string& e
         ok = false;
         error = errnoText("close " + tmp.string());
     }
+    if (ok) failpoint::reach("scene-save-before-rename");
     if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
         ok = false;
         error = errnoText("rename to " + file.string());
@@ -174,6 +176,7 @@ bool writeAtomically(const fs::path& file, std::string_view text, std::string& e
         fs::remove(tmp, ec);
         return false;
     }
+    failpoint::reach("scene-save-after-rename");
     // The rename itself lives in the folder: flush it too, so the new name survives a power cut.
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
