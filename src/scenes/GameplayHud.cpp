@@ -82,16 +82,17 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     HudRefs h;
     GameObject& hud = canvas(s, "HUD", 0);
 
-    h.cash = &statChip(hud, "CashChip", "CASH  $", "0.00", {125, 42}, 210, kGreen);
-    h.energy = &statChip(hud, "EnergyChip", "ENERGY", "3", {315, 42}, 150, kBlue);
-    GameObject& lvl = panel(hud, "LevelChip", anchor::TopLeft, {520, 42}, {240, 58}, kPanel, 16);
+    // The chips end left of x = 475: the top centre banner (320 wide, from 480) covers none.
+    h.cash = &statChip(hud, "CashChip", "CASH  $", "0.00", {105, 42}, 170, kGreen);
+    h.energy = &statChip(hud, "EnergyChip", "ENERGY", "3", {255, 42}, 110, kBlue);
+    GameObject& lvl = panel(hud, "LevelChip", anchor::TopLeft, {395, 42}, {150, 58}, kPanel, 16);
     label(lvl, "Caption", "LEVEL", anchor::TopLeft, {46, 16}, {70, 18}, 14,
           Color::rgb(180, 190, 210), TextAlign::Left);
     h.level =
         &label(lvl, "Value", "0", anchor::TopLeft, {46, 40}, {70, 30}, 26, kText, TextAlign::Left);
-    GameObject& track = panel(lvl, "ProgressTrack", anchor::TopLeft, {160, 29}, {136, 16},
-                              Color::rgb(60, 68, 88), 8);
-    GameObject& fill = panel(track, "ProgressFill", anchor::Center, {0, 0}, {136, 16}, kAccent, 8);
+    GameObject& track = panel(lvl, "ProgressTrack", anchor::TopLeft, {108, 29}, {64, 14},
+                              Color::rgb(60, 68, 88), 7);
+    GameObject& fill = panel(track, "ProgressFill", anchor::Center, {0, 0}, {64, 14}, kAccent, 7);
     auto* fillImg = fill.getComponent<Image>();
     fillImg->filled = true;
     fillImg->setFillAmount(0.0f);

@@ -179,9 +179,12 @@ if [ "$mode" = every-write ]; then
             SG_FAILPOINT="$point:$n" start "$data" "$here/play.run" >/dev/null 2>"$data.log"
             rc=$?
             how="killed"
-            [ $rc -eq 137 ] || how="not killed: exit $rc"
+            # A save asked for while the last one is still being written replaces it, so under
+            # load a run may rename fewer times than the counted one: the point is not reached.
+            [ $rc -eq 0 ] && how="ended first: the point came fewer than $n times"
+            [ $rc -eq 0 ] || [ $rc -eq 137 ] || how="exit $rc"
             judge "$point $n of $times" "$data" "$how"
-            [ $rc -eq 137 ] || failed=$((failed + 1))
+            [ $rc -eq 0 ] || [ $rc -eq 137 ] || failed=$((failed + 1))
             rounds=$((rounds + 1))
             rm -rf "$data" "$data".*
         done
