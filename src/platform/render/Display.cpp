@@ -6,7 +6,13 @@
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <filesystem>
 #include <vector>
 
@@ -69,6 +75,20 @@ bool typesText(Key k) {
     return k != Key::Escape && k != Key::Shift && k != Key::F12 && k != Key::Unknown;
 }
 
+/// Mesa's software rasteriser starts one thread per core it may use. The game's own thread
+/// mostly waits for them at the end of a frame, so one more raster thread than there are cores
+/// keeps every core busy (on two cores: about a tenth off the frame). A value the player set
+/// stays.
+void setRasterThreads() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    const int threads = std::min(CPU_COUNT(&set) + 1, 16);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
+}
+
 bool hasDisplayServer() {
 #if defined(__linux__) && !defined(__ANDROID__)
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
@@ -92,6 +112,7 @@ bool Display::init(int width, int height, const std::string& title, std::string&
         error = "no display: $DISPLAY is not set";
         return false;
     }
+    setRasterThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return false;
@@ -159,12 +180,26 @@ bool Display::init(int width, int height, const std::string& title, std::string&
     m_scene = std::make_unique<SceneRenderer>();
     if (!m_scene->init(error)) return false;
     m_frame = std::make_unique<FrameScene>();
+    // SG_RENDER_STATS=1: the draws and triangles per frame are logged when the window closes.
+    if (const char* v = std::getenv("SG_RENDER_STATS")) m_countStats = *v && *v != '0';
     // Text input (and the on-screen keyboard on phones) only while a field is focused.
     SDL_StopTextInput();
     return true;
 }
 
 Display::~Display() {
+    if (m_countStats && m_totals.frames > 0) {
+        const double n = static_cast<double>(m_totals.frames);
+        char buf[256];
+        std::snprintf(
+            buf, sizeof buf,
+            "render stats: %ld frames; per frame %.1f scene draws, %.1f UI draws, %.0f "
+            "triangles, %.1f meshes drawn, %.1f out of view",
+            m_totals.frames, static_cast<double>(m_totals.sceneDraws) / n,
+            static_cast<double>(m_totals.uiDraws) / n, static_cast<double>(m_totals.triangles) / n,
+            static_cast<double>(m_totals.instances) / n, static_cast<double>(m_totals.culled) / n);
+        log::info(buf);
+    }
     if (m_context && m_window) SDL_GL_MakeCurrent(m_window, m_context);
     m_scene.reset();  // GL objects go while the context lives
     if (m_imguiGl) ImGui_ImplOpenGL3_Shutdown();
@@ -343,10 +378,24 @@ void Display::render(World& world) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (camera) m_scene->draw(*m_frame, *camera, s);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    countFrame();
 
     m_ui->applyTextEdits();
     m_frame->clear();  // holds pointers into the world; not kept past the frame
     m_presented = false;
+}
+
+void Display::countFrame() {
+    if (!m_countStats) return;
+    const SceneRenderer::Stats& st = m_scene->lastStats();
+    m_totals.frames += 1;
+    m_totals.sceneDraws += st.drawCalls;
+    m_totals.triangles += st.triangles;
+    m_totals.instances += st.instances;
+    m_totals.culled += st.culled;
+    if (const ImDrawData* dd = ImGui::GetDrawData())
+        for (int i = 0; i < dd->CmdListsCount; ++i)
+            m_totals.uiDraws += dd->CmdLists[i]->CmdBuffer.Size;
 }
 
 void Display::present() {

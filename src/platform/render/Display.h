@@ -63,6 +63,7 @@ private:
     Display() = default;
     bool init(int width, int height, const std::string& title, std::string& error);
     void setLook(Look look);
+    void countFrame();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -74,6 +75,10 @@ private:
     Look m_look = Look::Off;
     bool m_typing = false;
     bool m_presented = true;
+    bool m_countStats = false;
+    struct Totals {
+        long frames = 0, sceneDraws = 0, uiDraws = 0, triangles = 0, instances = 0, culled = 0;
+    } m_totals;
 };
 
 }  // namespace sg

@@ -44,6 +44,8 @@ namespace sg::gl {
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)     \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)         \
     X(PFNGLCREATESHADERPROC, CreateShader)                       \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                     \

@@ -180,16 +180,26 @@ MeshData quad() {
     return flat({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
 }
 
-MeshData build(MeshShape shape) {
+int segmentsForLevel(int level) {
+    return 32 >> std::clamp(level, 0, kDetailLevels - 1);
+}
+
+MeshData capsuleAtLevel(float capHeight, int level) {
+    const int segments = segmentsForLevel(level);
+    return capsule(capHeight, segments, segments / 4);
+}
+
+MeshData build(MeshShape shape, int level) {
+    const int segments = segmentsForLevel(level);
     switch (shape) {
         case MeshShape::Box:
             return box();
         case MeshShape::Cylinder:
-            return cylinder();
+            return cylinder(segments);
         case MeshShape::Sphere:
-            return sphere();
+            return sphere(segments, segments / 2);
         case MeshShape::Capsule:
-            return capsule(capsuleCapHeight(1, 2));
+            return capsuleAtLevel(capsuleCapHeight(1, 2), level);
         case MeshShape::Plane:
             return plane();
         case MeshShape::Quad:

@@ -41,9 +41,17 @@ MeshData sphere(int segments = 32, int rings = 16);
 MeshData capsule(float capHeight, int segments = 32, int capRings = 8);
 MeshData plane();
 MeshData quad();
-/// The shape for a MeshShape value; unknown values give a box. Capsules use round caps for a
-/// 1 x 2 x 1 object.
-MeshData build(MeshShape shape);
+/// How finely the curved shapes (cylinder, sphere, capsule) are built: level 0 is the full
+/// 32 segments around, each further level halves them (an object a few pixels wide on screen
+/// looks the same with far fewer, much smaller triangles). Flat-sided shapes have one level.
+constexpr int kDetailLevels = 3;
+/// Segments around a curved shape at a detail level (32, 16, 8).
+int segmentsForLevel(int level);
+/// The shape for a MeshShape value at a detail level; unknown values give a box. Capsules use
+/// round caps for a 1 x 2 x 1 object.
+MeshData build(MeshShape shape, int level = 0);
+/// A capsule at a detail level (see capsule()).
+MeshData capsuleAtLevel(float capHeight, int level);
 
 /// Unit-mesh cap height that makes a capsule scaled to (width, height, width) have round caps.
 float capsuleCapHeight(float width, float height);

@@ -15,88 +15,109 @@ namespace sg {
 
 namespace {
 
-constexpr int kMaxPointLights = 8;
 constexpr float kOutlinePull = 0.25f;  ///< metres the rim is moved towards the eye
 
+// Per instance (attribute divisor 1): the model matrix at 3-6, the normal matrix at 7-9, the
+// colour at 10 and the emission at 11 (MeshInstance); per vertex: position, normal, outline.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iEmission;
 uniform mat4 uViewProj;
+invariant gl_Position;
 out vec3 vWorldPos;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out float vEmission;
 void main() {
-    vec4 wp = uModel * vec4(aPos, 1.0);
+    vec4 wp = iModel * vec4(aPos, 1.0);
     vWorldPos = wp.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = iNormalMat * aNormal;
+    vColor = iColor;
+    vEmission = iEmission;
     gl_Position = uViewProj * wp;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Built once per number of point lights (POINT_LIGHTS, defined in front of it): a loop of a
+// fixed length reads its lights at fixed places, which the software rasteriser runs far faster
+// than a loop over a uniform count. uPointPos.w holds 1 / range^2.
+const char* kLitFragmentBody = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform float uEmission;
+flat in vec4 vColor;
+flat in float vEmission;
 uniform int uTwoSided;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uDirDir;
 uniform vec3 uDirColor;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];
-uniform vec3 uPointColor[8];
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
 out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (uTwoSided != 0 && !gl_FrontFacing) n = -n;
-    vec3 albedo = uColor.rgb * uColor.rgb;  // gamma 2 (cheap and close to sRGB)
+    vec3 albedo = vColor.rgb * vColor.rgb;  // gamma 2 (cheap and close to sRGB)
     vec3 light = mix(uGround, uSky, n.y * 0.5 + 0.5);
     // Slightly less ambient low down, so things sit on the floor instead of floating.
     light *= 0.78 + 0.22 * smoothstep(0.0, 1.2, vWorldPos.y);
     light += uDirColor * max(dot(n, uDirDir), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorldPos;
-        float dist = length(d);
-        float r = max(uPointPos[i].w, 0.001);
-        float f = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-        float lambert = max(dot(n, d / max(dist, 0.0001)), 0.0);
-        // Smooth to zero at the range, with a soft inverse-square falloff inside it.
-        light += uPointColor[i] * (f * f * lambert / (1.0 + 0.08 * dist * dist));
+        float dist2 = max(dot(d, d), 1e-8);
+        float f = clamp(1.0 - dist2 * uPointPos[i].w, 0.0, 1.0);
+        // Lambert (n . d / |d|), smooth to zero at the range, with a soft inverse-square
+        // falloff inside it: one reciprocal square root and one division per light.
+        float lambert = max(dot(n, d), 0.0) * inversesqrt(dist2);
+        light += uPointColor[i] * (f * f * lambert / (1.0 + 0.08 * dist2));
     }
+#endif
     vec3 lit = albedo * light;
     // Soft shoulder instead of a hard clip where several lights add up.
     lit = lit / (1.0 + 0.12 * lit);
-    vec3 c = mix(lit, albedo, clamp(uEmission, 0.0, 1.0));
-    oColor = vec4(sqrt(clamp(c, 0.0, 1.0)), uColor.a);
+    vec3 c = mix(lit, albedo, clamp(vEmission, 0.0, 1.0));
+    oColor = vec4(sqrt(clamp(c, 0.0, 1.0)), vColor.a);
 }
 )";
 
 const char* kOutlineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec3 aOutline;
-uniform mat4 uModel;
-uniform mat3 uRot;
+layout(location = 3) in mat4 iModel;
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform vec2 uViewport;
 uniform float uWidth;
 uniform float uPull;
 void main() {
-    vec4 view = uView * (uModel * vec4(aPos, 1.0));
+    // The object's rotation: its axes with the scale taken out.
+    mat3 rot = mat3(normalize(iModel[0].xyz), normalize(iModel[1].xyz), normalize(iModel[2].xyz));
+    vec4 view = uView * (iModel * vec4(aPos, 1.0));
     // Pulled a little towards the eye, so the rim shows where the object meets the floor or a
     // shelf, while walls and people well in front still hide it.
     float dist = length(view.xyz);
     view.xyz -= view.xyz / max(dist, 1e-4) * min(uPull, dist * 0.5);
     vec4 clip = uProj * view;
-    vec4 dir = uProj * (uView * vec4(uRot * aOutline, 0.0));
+    vec4 dir = uProj * (uView * vec4(rot * aOutline, 0.0));
     // Screen direction of the outline vector at this point, in pixels.
     vec2 d = (dir.xy * clip.w - clip.xy * dir.w) * uViewport;
     float len = length(d);
     if (len > 1e-6) clip.xy += (d / len) * (2.0 * uWidth / uViewport) * clip.w;
     gl_Position = clip;
 }
+)";
+
+// The depth pass: the lit pass's own vertex shader (so the depths match exactly) and nothing to
+// shade.
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* kOutlineFragment = R"(#version 330 core
@@ -147,163 +168,34 @@ unsigned link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-float toLinear(float c) {
-    return std::pow(std::max(c, 0.0f), 2.2f);
-}
-Vec3 toLinear(Color c) {
-    return {toLinear(c.r), toLinear(c.g), toLinear(c.b)};
-}
-
-Vec3 column(const Mat4& m, int c) {
-    return {m.at(0, c), m.at(1, c), m.at(2, c)};
-}
-
-/// Upper 3x3 of the inverse transpose, up to a positive factor (normals are renormalised).
-void normalMatrix(const Mat4& m, float out[9]) {
-    Vec3 c0 = column(m, 0), c1 = column(m, 1), c2 = column(m, 2);
-    Vec3 n0 = cross(c1, c2), n1 = cross(c2, c0), n2 = cross(c0, c1);
-    float s = dot(c0, n0) < 0 ? -1.0f : 1.0f;
-    const Vec3 cols[3] = {n0 * s, n1 * s, n2 * s};
-    for (int c = 0; c < 3; ++c) {
-        out[c * 3 + 0] = cols[c].x;
-        out[c * 3 + 1] = cols[c].y;
-        out[c * 3 + 2] = cols[c].z;
-    }
-}
-
-/// Upper 3x3 with the scale taken out (the object's rotation).
-void rotationMatrix(const Mat4& m, float out[9]) {
-    for (int c = 0; c < 3; ++c) {
-        Vec3 v = column(m, c).normalized();
-        out[c * 3 + 0] = v.x;
-        out[c * 3 + 1] = v.y;
-        out[c * 3 + 2] = v.z;
-    }
-}
-
-float determinant3(const Mat4& m) {
-    return dot(column(m, 0), cross(column(m, 1), column(m, 2)));
-}
-
-template <class T>
-bool isA(const Component& c) {
-    return &c.classInfo() == &T::staticClass();
-}
-
 }  // namespace
-
-// ---- FrameScene ---------------------------------------------------------------------------
-
-void FrameScene::clear() {
-    meshes.clear();
-    lights.clear();
-    texts.clear();
-    canvases.clear();
-}
-
-void FrameScene::collect(World& world) {
-    clear();
-    Mat4 identity;
-    if (Scene* active = world.activeScene())
-        for (const auto& root : active->roots()) visit(*root, identity, 0, {});
-    for (const auto& root : world.persistentScene().roots()) visit(*root, identity, 0, {});
-    // Few canvases: an insertion sort keeps equal sort orders in scene order, allocation-free.
-    for (size_t i = 1; i < canvases.size(); ++i)
-        for (size_t j = i; j > 0 && canvases[j - 1].sortOrder > canvases[j].sortOrder; --j)
-            std::swap(canvases[j - 1], canvases[j]);
-}
-
-void FrameScene::visit(GameObject& o, const Mat4& parentToWorld, float outlineWidth,
-                       Color outlineColor) {
-    if (!o.activeInHierarchy()) return;
-    Mat4 toWorld = parentToWorld * Mat4::trs(o.localPosition(), o.localRotation(), o.localScale());
-    const MeshRenderer* mesh = nullptr;
-    for (const auto& cp : o.components()) {
-        const Component& c = *cp;
-        if (!c.enabled()) continue;
-        if (isA<MeshRenderer>(c)) {
-            mesh = static_cast<const MeshRenderer*>(&c);
-        } else if (isA<Outline>(c)) {
-            // The nearest outline (on the object or up its parents) decides.
-            const auto& ol = static_cast<const Outline&>(c);
-            outlineWidth = ol.OutlineWidth;
-            outlineColor = ol.OutlineColor;
-        } else if (isA<Light>(c)) {
-            const auto& l = static_cast<const Light&>(c);
-            LightItem li;
-            li.type = l.type;
-            li.position = column(toWorld, 3);
-            li.direction = column(toWorld, 2).normalized();
-            Vec3 lc = toLinear(l.color);
-            li.color = lc * std::max(0.0f, l.intensity);
-            li.range = l.range;
-            lights.push_back(li);
-        } else if (isA<WorldText>(c)) {
-            const auto& t = static_cast<const WorldText&>(c);
-            if (!t.text.empty())
-                texts.push_back({&t.text, column(toWorld, 3), column(toWorld, 0).normalized(),
-                                 column(toWorld, 1).normalized(), column(toWorld, 2).normalized(),
-                                 t.color, t.height});
-        } else if (isA<Canvas>(c)) {
-            canvases.push_back({&o, static_cast<const Canvas&>(c).sortOrder});
-        }
-    }
-    if (mesh) {
-        MeshItem m;
-        m.model = toWorld;
-        m.color = mesh->color;
-        m.emission = mesh->emission;
-        m.shape = mesh->shape;
-        if (m.shape == static_cast<int>(MeshShape::Capsule)) {
-            float w = 0.5f * (column(toWorld, 0).length() + column(toWorld, 2).length());
-            m.capsuleKey =
-                meshes::capsuleKey(meshes::capsuleCapHeight(w, column(toWorld, 1).length()));
-        }
-        m.outlineWidth = outlineWidth;
-        m.outlineColor = outlineColor;
-        meshes.push_back(m);
-    }
-    for (const auto& child : o.children()) visit(*child, toWorld, outlineWidth, outlineColor);
-}
 
 // ---- SceneRenderer ------------------------------------------------------------------------
 
 SceneRenderer::~SceneRenderer() {
-    auto release = [](GpuMesh& m) {
+    if (!gl::DeleteBuffers) return;  // never initialised
+    for (auto& [key, m] : m_meshes) {
         if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
         if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
         if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
-        m = {};
-    };
-    if (!gl::DeleteBuffers) return;  // never initialised
-    for (GpuMesh& m : m_shapes) release(m);
-    for (auto& [key, m] : m_capsules) release(m);
-    if (m_lit.id) gl::DeleteProgram(m_lit.id);
+    }
+    if (m_instanceBuffer) gl::DeleteBuffers(1, &m_instanceBuffer);
+    for (const LitProgram& p : m_litPrograms)
+        if (p.id) gl::DeleteProgram(p.id);
     if (m_outline.id) gl::DeleteProgram(m_outline.id);
+    if (m_depth.id) gl::DeleteProgram(m_depth.id);
 }
 
 bool SceneRenderer::init(std::string& error) {
-    m_lit.id = link(kLitVertex, kLitFragment, error);
-    if (!m_lit.id) return false;
+    // The store's lights; other counts are built when a scene first has them.
+    if (!litProgram(6, error)) return false;
     m_outline.id = link(kOutlineVertex, kOutlineFragment, error);
     if (!m_outline.id) return false;
+    m_depth.id = link(kLitVertex, kDepthFragment, error);
+    if (!m_depth.id) return false;
+    m_depth.viewProj = gl::GetUniformLocation(m_depth.id, "uViewProj");
 
     auto loc = [](unsigned p, const char* name) { return gl::GetUniformLocation(p, name); };
-    m_lit.model = loc(m_lit.id, "uModel");
-    m_lit.normalMat = loc(m_lit.id, "uNormalMat");
-    m_lit.viewProj = loc(m_lit.id, "uViewProj");
-    m_lit.color = loc(m_lit.id, "uColor");
-    m_lit.emission = loc(m_lit.id, "uEmission");
-    m_lit.twoSided = loc(m_lit.id, "uTwoSided");
-    m_lit.sky = loc(m_lit.id, "uSky");
-    m_lit.ground = loc(m_lit.id, "uGround");
-    m_lit.dirDir = loc(m_lit.id, "uDirDir");
-    m_lit.dirColor = loc(m_lit.id, "uDirColor");
-    m_lit.pointCount = loc(m_lit.id, "uPointCount");
-    m_lit.pointPos = loc(m_lit.id, "uPointPos");
-    m_lit.pointColor = loc(m_lit.id, "uPointColor");
-    m_outline.model = loc(m_outline.id, "uModel");
-    m_outline.rot = loc(m_outline.id, "uRot");
     m_outline.view = loc(m_outline.id, "uView");
     m_outline.proj = loc(m_outline.id, "uProj");
     m_outline.pull = loc(m_outline.id, "uPull");
@@ -311,9 +203,15 @@ bool SceneRenderer::init(std::string& error) {
     m_outline.width = loc(m_outline.id, "uWidth");
     m_outline.color = loc(m_outline.id, "uColor");
 
-    for (int s = 0; s < 6; ++s) m_shapes[s] = upload(meshes::build(static_cast<MeshShape>(s)));
-    m_opaque.reserve(512);
-    m_transparent.reserve(64);
+    gl::GenBuffers(1, &m_instanceBuffer);
+    // The shapes every scene has, at every level, made now rather than in the first frames.
+    for (int s = 0; s < 6; ++s)
+        for (int level = 0; level < meshes::kDetailLevels; ++level)
+            meshFor({s,
+                     s == static_cast<int>(MeshShape::Capsule)
+                         ? meshes::capsuleKey(meshes::capsuleCapHeight(1, 2))
+                         : 0,
+                     level});
     m_points.reserve(64);
     return true;
 }
@@ -342,25 +240,48 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(offsetof(MeshVertex, outline)));
+    // The instance attributes advance once per instance; their pointers are set per draw.
+    for (GLuint a = 3; a <= 11; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribDivisor(a, 1);
+    }
     gl::BindVertexArray(0);
     g.indexCount = static_cast<int>(data.indices.size());
     g.twoSided = data.twoSided;
     return g;
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const FrameScene::MeshItem& item) {
-    if (item.shape == static_cast<int>(MeshShape::Capsule)) {
-        auto it = m_capsules.find(item.capsuleKey);
-        if (it == m_capsules.end())
-            it = m_capsules
-                     .emplace(
-                         item.capsuleKey,
-                         upload(meshes::capsule(meshes::capsuleCapHeightForKey(item.capsuleKey))))
-                     .first;
-        return it->second;
+const SceneRenderer::GpuMesh& SceneRenderer::meshFor(MeshKey key) {
+    auto it = m_meshes.find(key.packed());
+    if (it != m_meshes.end()) return it->second;
+    MeshData data =
+        key.shape == static_cast<int>(MeshShape::Capsule)
+            ? meshes::capsuleAtLevel(meshes::capsuleCapHeightForKey(key.capsuleKey), key.level)
+            : meshes::build(static_cast<MeshShape>(key.shape), key.level);
+    return m_meshes.emplace(key.packed(), upload(data)).first->second;
+}
+
+const SceneRenderer::LitProgram* SceneRenderer::litProgram(int pointLights, std::string& error) {
+    LitProgram& p = m_litPrograms[static_cast<size_t>(std::clamp(pointLights, 0, kMaxPointLights))];
+    if (p.id) return &p;
+    if (p.failed) return nullptr;
+    const std::string fragment = "#version 330 core\n#define POINT_LIGHTS " +
+                                 std::to_string(pointLights) + "\n" + kLitFragmentBody;
+    p.id = link(kLitVertex, fragment.c_str(), error);
+    if (!p.id) {
+        p.failed = true;
+        return nullptr;
     }
-    int s = item.shape >= 0 && item.shape < 6 ? item.shape : 0;
-    return m_shapes[s];
+    auto loc = [&](const char* name) { return gl::GetUniformLocation(p.id, name); };
+    p.viewProj = loc("uViewProj");
+    p.twoSided = loc("uTwoSided");
+    p.sky = loc("uSky");
+    p.ground = loc("uGround");
+    p.dirDir = loc("uDirDir");
+    p.dirColor = loc("uDirColor");
+    p.pointPos = loc("uPointPos");
+    p.pointColor = loc("uPointColor");
+    return &p;
 }
 
 float SceneRenderer::outlinePixels(float outlineWidth, float screenHeight) {
@@ -368,7 +289,8 @@ float SceneRenderer::outlinePixels(float outlineWidth, float screenHeight) {
     return std::max(1.5f, outlineWidth * 0.75f * screenHeight / kUIReferenceHeight);
 }
 
-void SceneRenderer::setLights(const FrameScene& scene, Vec3 eye) {
+const SceneRenderer::LitProgram* SceneRenderer::useLitProgram(const FrameScene& scene, Vec3 eye,
+                                                              const Mat4& viewProj) {
     const FrameScene::LightItem* sun = nullptr;
     m_points.clear();
     for (const auto& l : scene.lights) {
@@ -387,68 +309,104 @@ void SceneRenderer::setLights(const FrameScene& scene, Vec3 eye) {
                           });
         m_points.resize(kMaxPointLights);
     }
+    std::string error;
+    const LitProgram* lit = litProgram(static_cast<int>(m_points.size()), error);
+    if (!lit) {
+        if (!error.empty()) log::error("scene shader: " + error);
+        return nullptr;
+    }
+    gl::UseProgram(lit->id);
+    gl::UniformMatrix4fv(lit->viewProj, 1, GL_FALSE, viewProj.m);
 
     // Ambient: a little warmer from above than from below.
-    gl::Uniform3f(m_lit.sky, 0.46f, 0.43f, 0.38f);
-    gl::Uniform3f(m_lit.ground, 0.17f, 0.18f, 0.23f);
+    gl::Uniform3f(lit->sky, 0.46f, 0.43f, 0.38f);
+    gl::Uniform3f(lit->ground, 0.17f, 0.18f, 0.23f);
     if (sun) {
         Vec3 d = -sun->direction;
-        gl::Uniform3f(m_lit.dirDir, d.x, d.y, d.z);
-        gl::Uniform3f(m_lit.dirColor, sun->color.x, sun->color.y, sun->color.z);
+        gl::Uniform3f(lit->dirDir, d.x, d.y, d.z);
+        gl::Uniform3f(lit->dirColor, sun->color.x, sun->color.y, sun->color.z);
     } else if (m_points.empty()) {
         // A scene without lights still reads: a soft key light from above and in front.
         Vec3 d = Vec3{0.35f, 1.0f, -0.45f}.normalized();
-        gl::Uniform3f(m_lit.dirDir, d.x, d.y, d.z);
-        gl::Uniform3f(m_lit.dirColor, 0.75f, 0.72f, 0.68f);
+        gl::Uniform3f(lit->dirDir, d.x, d.y, d.z);
+        gl::Uniform3f(lit->dirColor, 0.75f, 0.72f, 0.68f);
     } else {
-        gl::Uniform3f(m_lit.dirColor, 0, 0, 0);
+        gl::Uniform3f(lit->dirColor, 0, 0, 0);
     }
     float pos[kMaxPointLights * 4] = {};
     float col[kMaxPointLights * 3] = {};
     for (size_t i = 0; i < m_points.size(); ++i) {
+        const float r = std::max(m_points[i]->range, 0.001f);
         pos[i * 4 + 0] = m_points[i]->position.x;
         pos[i * 4 + 1] = m_points[i]->position.y;
         pos[i * 4 + 2] = m_points[i]->position.z;
-        pos[i * 4 + 3] = m_points[i]->range;
+        pos[i * 4 + 3] = 1.0f / (r * r);
         col[i * 3 + 0] = m_points[i]->color.x;
         col[i * 3 + 1] = m_points[i]->color.y;
         col[i * 3 + 2] = m_points[i]->color.z;
     }
     const auto n = static_cast<GLsizei>(m_points.size());
-    gl::Uniform1i(m_lit.pointCount, n);
     if (n > 0) {
-        gl::Uniform4fv(m_lit.pointPos, n, pos);
-        gl::Uniform3fv(m_lit.pointColor, n, col);
+        gl::Uniform4fv(lit->pointPos, n, pos);
+        gl::Uniform3fv(lit->pointColor, n, col);
     }
+    return lit;
 }
 
-void SceneRenderer::drawItem(const FrameScene::MeshItem& item, bool& cullOn) {
-    const GpuMesh& mesh = meshFor(item);
-    float nm[9];
-    normalMatrix(item.model, nm);
-    gl::UniformMatrix4fv(m_lit.model, 1, GL_FALSE, item.model.m);
-    gl::UniformMatrix3fv(m_lit.normalMat, 1, GL_FALSE, nm);
-    gl::Uniform4f(m_lit.color, item.color.r, item.color.g, item.color.b, item.color.a);
-    gl::Uniform1f(m_lit.emission, item.emission);
-    gl::Uniform1i(m_lit.twoSided, mesh.twoSided ? 1 : 0);
-    if (mesh.twoSided == cullOn) {
-        cullOn = !mesh.twoSided;
-        cullOn ? gl::Enable(GL_CULL_FACE) : gl::Disable(GL_CULL_FACE);
+void SceneRenderer::drawBatch(const DrawBatch& batch, bool& cullOn, const LitProgram* lit,
+                              bool depthOnly) {
+    const GpuMesh& mesh = meshFor(batch.mesh);
+    if (lit || depthOnly) {
+        if (lit) gl::Uniform1i(lit->twoSided, mesh.twoSided ? 1 : 0);
+        if (mesh.twoSided == cullOn) {
+            cullOn = !mesh.twoSided;
+            cullOn ? gl::Enable(GL_CULL_FACE) : gl::Disable(GL_CULL_FACE);
+        }
+        // A mirroring scale turns the winding round.
+        gl::FrontFace(kFrontFacesClockwise != batch.mirrored ? GL_CW : GL_CCW);
     }
-    // A mirroring scale turns the winding round.
-    bool cw = kFrontFacesClockwise != (determinant3(item.model) < 0);
-    gl::FrontFace(cw ? GL_CW : GL_CCW);
     gl::BindVertexArray(mesh.vao);
-    gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const size_t base = static_cast<size_t>(batch.first) * sizeof(MeshInstance);
+    auto attrib = [&](GLuint location, GLint components, size_t offset) {
+        gl::VertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(base + offset));
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        attrib(3 + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+        attrib(7 + c, 3, offsetof(MeshInstance, normal) + c * 3 * sizeof(float));
+    attrib(10, 4, offsetof(MeshInstance, color));
+    attrib(11, 1, offsetof(MeshInstance, emission));
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(batch.count));
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<long>(mesh.indexCount / 3) * batch.count;
 }
 
 void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 size) {
+    m_stats = {};
     if (size.x < 1 || size.y < 1) return;
     Mat4 view = camera.viewMatrix();
     Mat4 proj = camera.projectionMatrix(size.x / size.y);
     Mat4 viewProj = proj * view;
     const GameObject* camObj = camera.gameObject();
     Vec3 eye = camObj ? camObj->position() : Vec3{};
+
+    BatchView bv;
+    bv.viewProj = viewProj;
+    bv.eye = eye;
+    bv.pixelsPerMetre = std::fabs(proj.at(1, 1)) * size.y * 0.5f;
+    m_batches.build(scene.meshes, bv);
+    const auto& instances = m_batches.instances();
+    m_stats.instances = static_cast<int>(instances.size());
+    m_stats.culled = static_cast<int>(m_batches.culledCount());
+    if (instances.empty()) return;
+    gl::BindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                   instances.data(), GL_STREAM_DRAW);
 
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -458,30 +416,30 @@ void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 siz
     gl::CullFace(GL_BACK);
     bool cullOn = true;
 
-    gl::UseProgram(m_lit.id);
-    gl::UniformMatrix4fv(m_lit.viewProj, 1, GL_FALSE, viewProj.m);
-    setLights(scene, eye);
+    const LitProgram* lit = useLitProgram(scene, eye, viewProj);
+    if (!lit) return;
 
     // Opaque meshes near to far (hidden pixels then fail the depth test early), see-through
     // ones afterwards.
-    m_opaque.clear();
-    m_transparent.clear();
-    for (const auto& item : scene.meshes) {
-        Vec3 d = column(item.model, 3) - eye;
-        (item.color.a < 0.999f ? m_transparent : m_opaque).push_back({dot(d, d), &item});
-    }
-    std::sort(m_opaque.begin(), m_opaque.end(),
-              [](const Sorted& a, const Sorted& b) { return a.distance2 < b.distance2; });
-    for (const Sorted& o : m_opaque) drawItem(*o.item, cullOn);
+    // Depth first: the opaque meshes lay down the nearest depth without shading, so the lit
+    // pass below shades each pixel once (the per-pixel lights are most of a frame's cost in
+    // the software rasteriser).
+    gl::UseProgram(m_depth.id);
+    gl::UniformMatrix4fv(m_depth.viewProj, 1, GL_FALSE, viewProj.m);
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const DrawBatch& b : m_batches.opaque()) drawBatch(b, cullOn, nullptr, true);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::UseProgram(lit->id);
+    gl::DepthMask(GL_FALSE);
+    for (const DrawBatch& b : m_batches.opaque()) drawBatch(b, cullOn, lit);
+    gl::DepthMask(GL_TRUE);
 
     // See-through meshes last, far to near, blended, without writing depth.
-    if (!m_transparent.empty()) {
-        std::sort(m_transparent.begin(), m_transparent.end(),
-                  [](const Sorted& a, const Sorted& b) { return a.distance2 > b.distance2; });
+    if (!m_batches.transparent().empty()) {
         gl::Enable(GL_BLEND);
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        for (const Sorted& t : m_transparent) drawItem(*t.item, cullOn);
+        for (const DrawBatch& b : m_batches.transparent()) drawBatch(b, cullOn, lit);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
@@ -489,9 +447,7 @@ void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 siz
     // Highlight outlines: first every outlined mesh marks its whole silhouette in the stencil
     // buffer, then the meshes pushed out by the outline width are drawn (depth-tested) where
     // no silhouette is, which leaves an even rim around the object and never covers it.
-    bool anyOutline = false;
-    for (const auto& item : scene.meshes) anyOutline = anyOutline || item.outlineWidth > 0;
-    if (anyOutline) {
+    if (!m_batches.outlines().empty()) {
         gl::UseProgram(m_outline.id);
         gl::UniformMatrix4fv(m_outline.view, 1, GL_FALSE, view.m);
         gl::UniformMatrix4fv(m_outline.proj, 1, GL_FALSE, proj.m);
@@ -513,19 +469,12 @@ void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 siz
                 gl::StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             }
             gl::Uniform1f(m_outline.pull, pass == 0 ? 0.0f : kOutlinePull);
-            for (const auto& item : scene.meshes) {
-                if (item.outlineWidth <= 0) continue;
-                const GpuMesh& mesh = meshFor(item);
-                float rot[9];
-                rotationMatrix(item.model, rot);
-                gl::UniformMatrix4fv(m_outline.model, 1, GL_FALSE, item.model.m);
-                gl::UniformMatrix3fv(m_outline.rot, 1, GL_FALSE, rot);
+            for (const DrawBatch& b : m_batches.outlines()) {
                 gl::Uniform1f(m_outline.width,
-                              pass == 0 ? 0.0f : outlinePixels(item.outlineWidth, size.y));
-                const Color& oc = item.outlineColor;
+                              pass == 0 ? 0.0f : outlinePixels(b.outlineWidth, size.y));
+                const Color& oc = b.outlineColor;
                 gl::Uniform4f(m_outline.color, oc.r, oc.g, oc.b, 1.0f);
-                gl::BindVertexArray(mesh.vao);
-                gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+                drawBatch(b, cullOn, nullptr);
             }
         }
         gl::Disable(GL_STENCIL_TEST);

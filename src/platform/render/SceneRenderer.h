@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/render/DrawBatches.h"
+#include "platform/render/FrameScene.h"
 #include "platform/render/Meshes.h"
 
 namespace sg {
@@ -17,48 +19,6 @@ namespace sg {
 class Camera;
 class GameObject;
 class World;
-
-/// Everything of the live scenes that is drawn this frame; vectors are reused between frames.
-struct FrameScene {
-    struct MeshItem {
-        Mat4 model;
-        Color color;
-        float emission = 0;
-        int shape = 0;
-        int capsuleKey = 0;
-        float outlineWidth = 0;
-        Color outlineColor;
-    };
-    struct LightItem {
-        int type = 0;
-        Vec3 position;
-        Vec3 direction;  ///< the way the light travels (its object's +z)
-        Vec3 color;      ///< linear colour times intensity
-        float range = 0;
-    };
-    struct TextItem {
-        const std::string* text = nullptr;
-        Vec3 position, right, up, forward;
-        Color color;
-        float height = 0;
-    };
-    struct CanvasItem {
-        GameObject* object = nullptr;
-        int sortOrder = 0;
-    };
-    std::vector<MeshItem> meshes;
-    std::vector<LightItem> lights;
-    std::vector<TextItem> texts;
-    std::vector<CanvasItem> canvases;  ///< sorted by sortOrder, scene order among equals
-
-    void clear();
-    /// Walks the live scenes (active scene, then the persistent one), skipping inactive
-    /// subtrees and disabled components.
-    void collect(World& world);
-
-private:
-    void visit(GameObject& o, const Mat4& parentToWorld, float outlineWidth, Color outlineColor);
-};
 
 /// The renderer's view: Camera::viewMatrix (the scene is left-handed, the matrix mirrors), so
 /// triangles that wind counter-clockwise around their outward normal appear clockwise on screen.
@@ -79,38 +39,56 @@ public:
     /// Outline thickness in pixels for an Outline width, on a screen `screenHeight` tall.
     static float outlinePixels(float outlineWidth, float screenHeight);
 
+    /// What the last draw() sent to the GPU.
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int culled = 0;
+        long triangles = 0;
+    };
+    const Stats& lastStats() const { return m_stats; }
+
 private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         bool twoSided = false;
     };
+    static constexpr int kMaxPointLights = 8;
     struct LitProgram {
         unsigned id = 0;
-        int model = -1, normalMat = -1, viewProj = -1, color = -1, emission = -1, twoSided = -1;
+        bool failed = false;
+        int viewProj = -1, twoSided = -1;
         int sky = -1, ground = -1, dirDir = -1, dirColor = -1;
-        int pointCount = -1, pointPos = -1, pointColor = -1;
+        int pointPos = -1, pointColor = -1;
     };
     struct OutlineProgram {
         unsigned id = 0;
-        int model = -1, rot = -1, view = -1, proj = -1, viewport = -1, width = -1, pull = -1;
+        int view = -1, proj = -1, viewport = -1, width = -1, pull = -1;
         int color = -1;
     };
 
     GpuMesh upload(const MeshData& data);
-    const GpuMesh& meshFor(const FrameScene::MeshItem& item);
-    void setLights(const FrameScene& scene, Vec3 eye);
-    void drawItem(const FrameScene::MeshItem& item, bool& cullOn);
+    const GpuMesh& meshFor(MeshKey key);
+    /// The lit program for a number of point lights, built on first use.
+    const LitProgram* litProgram(int pointLights, std::string& error);
+    /// Picks the frame's lights, binds the lit program for them and sets its uniforms.
+    const LitProgram* useLitProgram(const FrameScene& scene, Vec3 eye, const Mat4& viewProj);
+    /// One instanced draw of a batch (the program is bound; the instance buffer is filled):
+    /// with `lit`, the lit pass (culling and winding per mesh), else the outline pass.
+    void drawBatch(const DrawBatch& batch, bool& cullOn, const LitProgram* lit,
+                   bool depthOnly = false);
 
-    LitProgram m_lit;
+    LitProgram m_litPrograms[kMaxPointLights + 1];
     OutlineProgram m_outline;
-    GpuMesh m_shapes[6];
-    std::map<int, GpuMesh> m_capsules;
-    struct Sorted {
-        float distance2;  ///< from the eye, squared
-        const FrameScene::MeshItem* item;
-    };
-    std::vector<Sorted> m_opaque, m_transparent;
+    std::map<int32_t, GpuMesh> m_meshes;  ///< by MeshKey::packed(), made on first use
+    unsigned m_instanceBuffer = 0;
+    struct DepthProgram {
+        unsigned id = 0;
+        int viewProj = -1;
+    } m_depth;
+    BatchBuilder m_batches;
+    Stats m_stats;
     std::vector<const FrameScene::LightItem*> m_points;
 };
 
