@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/render/RenderScale.h"
+
 namespace sg {
 
 const char* usageText() {
@@ -20,6 +22,8 @@ const char* usageText() {
            "  --list-objects      print every object (path, tag, layer, active) and exit\n"
            "  --seconds S         headless without a script: play S seconds (default 10)\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --render-scale S    share of the window's resolution the 3D scene is drawn at: "
+           "0.5 to 1, or auto (default: lowered while frames are slow)\n"
            "  --dev               show the developer menu\n"
            "  --verbose           log debug lines\n"
            "  --help              this text\n";
@@ -96,6 +100,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--render-scale") {
+            const char* v = value("--render-scale");
+            if (!v) return std::nullopt;
+            if (!RenderScale::parse(v, o.renderScale)) {
+                error = "--render-scale needs \"auto\" or a number from 0.5 to 1, got '" +
+                        std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (a == "--fps-report") {
             o.fpsReport = true;
         } else if (a == "--list-objects") {

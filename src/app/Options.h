@@ -22,6 +22,7 @@ struct Options {
     float seconds = -1;  ///< headless run length without a script (default 10)
     int width = 1280;
     int height = 720;
+    std::optional<float> renderScale;  ///< fixed share of the resolution; nothing: automatic
     bool help = false;
 
     std::string remoteConfig;  ///< where the ads configuration comes from (empty: the build's)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game in a real window under Xvfb (Mesa's software GL) and checks three screens: the
-# gameplay scene (OUT.png: the room and the HUD), the main menu (OUT_menu.png: the title band)
+# gameplay scene (OUT.png: the room and the HUD; OUT_half.png: the same with the scene at half
+# resolution), the main menu (OUT_menu.png: the title band)
 # and the story's talk (OUT_story.png: the talk strip with its line).
 #   run_screenshot_test.sh BUILD_DIR OUT.png
 set -euo pipefail
@@ -22,6 +23,10 @@ shot() {
 
 shot gameplay.scn "$out" --scene GamePlay_Manager --fps-report
 "$build/tests/sg_png_check" "$out"
+# The same with the scene drawn at half the resolution and stretched under the HUD.
+half="${out%.png}_half.png"
+shot gameplay.scn "$half" --scene GamePlay_Manager --render-scale 0.5
+"$build/tests/sg_png_check" "$half"
 menu="${out%.png}_menu.png"
 shot menu.scn "$menu"
 # The subtitle under the title, on the dark band at the left.
@@ -30,4 +35,4 @@ story="${out%.png}_story.png"
 shot story_dialogue.scn "$story"
 # The line of the talk on its dark strip at the bottom.
 "$build/tests/sg_png_check" "$story" 25 78 75 86
-echo "screenshot test passed: $out $menu $story"
+echo "screenshot test passed: $out $half $menu $story"

@@ -31,7 +31,7 @@ for name in "${scripts[@]}"; do
     data=$(mktemp -d)
     echo "== $name ${args[*]}"
     xvfb-run -a -s "-screen 0 1280x720x24" "$build/storegame" --data-dir "$data" --seed 1 \
-        --size 1280x720 --script "$script" "${args[@]}" 2> "$data/log.txt" ||
+        --size 1280x720 --render-scale 1 --script "$script" "${args[@]}" 2> "$data/log.txt" ||
         { echo "$name failed; log:"; tail -n 20 "$data/log.txt"; exit 1; }
     rm -rf "$data"
 done

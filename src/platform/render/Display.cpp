@@ -7,6 +7,7 @@
 #include "imgui_impl_sdl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -200,7 +201,15 @@ Display::~Display() {
             static_cast<double>(m_totals.instances) / n, static_cast<double>(m_totals.culled) / n);
         log::info(buf);
     }
+    if (m_scaledFrames > 0 && m_renderScale.automatic()) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "render scale: mean %.2f, lowest %.2f over %ld frames",
+                      m_scaleSum / static_cast<double>(m_scaledFrames),
+                      static_cast<double>(m_lowestScale), m_scaledFrames);
+        log::info(buf);
+    }
     if (m_context && m_window) SDL_GL_MakeCurrent(m_window, m_context);
+    if (m_context) releaseOffscreen();
     m_scene.reset();  // GL objects go while the context lives
     if (m_imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (m_imguiSdl) ImGui_ImplSDL2_Shutdown();
@@ -371,18 +380,87 @@ void Display::render(World& world) {
     m_ui->drawCanvases(*m_frame, s);
     ImGui::Render();
 
-    gl::Viewport(0, 0, static_cast<GLsizei>(s.x), static_cast<GLsizei>(s.y));
+    // The time since the last frame began sets the scene's resolution for this one.
+    const unsigned long long ticks = SDL_GetPerformanceCounter();
+    if (m_lastRenderTicks != 0)
+        m_renderScale.frame(static_cast<double>(ticks - m_lastRenderTicks) /
+                            static_cast<double>(SDL_GetPerformanceFrequency()));
+    m_lastRenderTicks = ticks;
+    const float k = m_renderScale.scale();
+    const int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
+    const int sw = std::max(1, static_cast<int>(std::lround(s.x * k)));
+    const int sh = std::max(1, static_cast<int>(std::lround(s.y * k)));
+    const bool offscreen = camera && k < 0.999f && offscreenTarget(sw, sh);
+    m_scaleSum += offscreen ? k : 1.0f;
+    m_scaledFrames += 1;
+    m_lowestScale = std::min(m_lowestScale, offscreen ? k : 1.0f);
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen ? m_fbo : 0);
+    gl::Viewport(0, 0, offscreen ? sw : w, offscreen ? sh : h);
     Color clear = camera ? camera->clearColor : Color::rgb(24, 26, 32);
     gl::ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (camera) m_scene->draw(*m_frame, *camera, s);
+    if (camera)
+        m_scene->draw(*m_frame, *camera, offscreen ? Vec2{float(sw), float(sh)} : s,
+                      !offscreen || k >= 0.8f);
+    if (offscreen) {
+        // Stretched to the window; the HUD is then drawn over it at full resolution.
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(0, 0, w, h);
+    }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     countFrame();
 
     m_ui->applyTextEdits();
     m_frame->clear();  // holds pointers into the world; not kept past the frame
     m_presented = false;
+}
+
+void Display::setRenderScale(std::optional<float> fixed) {
+    m_renderScale = fixed ? RenderScale(*fixed) : RenderScale();
+}
+
+bool Display::offscreenTarget(int width, int height) {
+    if (m_offscreenFailed) return false;
+    if (m_fbo && m_fboWidth == width && m_fboHeight == height) return true;
+    releaseOffscreen();
+    gl::GenFramebuffers(1, &m_fbo);
+    gl::GenRenderbuffers(1, &m_fboColor);
+    gl::GenRenderbuffers(1, &m_fboDepth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, m_fboColor);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, m_fboDepth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_fboColor);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                m_fboDepth);
+    const GLenum status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log::warn("render: no offscreen target (status " + std::to_string(status) +
+                  "); the scene stays at full resolution");
+        releaseOffscreen();
+        m_offscreenFailed = true;
+        return false;
+    }
+    m_fboWidth = width;
+    m_fboHeight = height;
+    return true;
+}
+
+void Display::releaseOffscreen() {
+    if (m_fbo) gl::DeleteFramebuffers(1, &m_fbo);
+    if (m_fboColor) gl::DeleteRenderbuffers(1, &m_fboColor);
+    if (m_fboDepth) gl::DeleteRenderbuffers(1, &m_fboDepth);
+    m_fbo = m_fboColor = m_fboDepth = 0;
+    m_fboWidth = m_fboHeight = 0;
 }
 
 void Display::countFrame() {

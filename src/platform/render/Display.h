@@ -21,9 +21,11 @@
 // (down is positive, as a rotation about +x turns +z downwards).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/render/RenderScale.h"
 
 struct SDL_Window;
 
@@ -57,6 +59,9 @@ public:
     /// Writes the last drawn frame as a PNG (call between render and present); false with a log
     /// line when it cannot.
     bool saveScreenshot(const std::string& path);
+    /// The resolution of the 3D scene: a fixed share of the window's (0.5..1), or automatic
+    /// (nothing; the default), see RenderScale.
+    void setRenderScale(std::optional<float> fixed);
 
 private:
     enum class Look { Off, Held, Toggled };
@@ -64,6 +69,10 @@ private:
     bool init(int width, int height, const std::string& title, std::string& error);
     void setLook(Look look);
     void countFrame();
+    /// The offscreen target the scene is drawn into below full resolution; false (and the
+    /// scene drawn at full resolution) when it cannot be made.
+    bool offscreenTarget(int width, int height);
+    void releaseOffscreen();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -76,6 +85,14 @@ private:
     bool m_typing = false;
     bool m_presented = true;
     bool m_countStats = false;
+    RenderScale m_renderScale;
+    unsigned m_fbo = 0, m_fboColor = 0, m_fboDepth = 0;
+    int m_fboWidth = 0, m_fboHeight = 0;
+    bool m_offscreenFailed = false;
+    unsigned long long m_lastRenderTicks = 0;
+    double m_scaleSum = 0.0;
+    float m_lowestScale = 1.0f;
+    long m_scaledFrames = 0;
     struct Totals {
         long frames = 0, sceneDraws = 0, uiDraws = 0, triangles = 0, instances = 0, culled = 0;
     } m_totals;

@@ -385,7 +385,8 @@ void SceneRenderer::drawBatch(const DrawBatch& batch, bool& cullOn, const LitPro
     m_stats.triangles += static_cast<long>(mesh.indexCount / 3) * batch.count;
 }
 
-void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 size) {
+void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 size,
+                         bool depthFirst) {
     m_stats = {};
     if (size.x < 1 || size.y < 1) return;
     Mat4 view = camera.viewMatrix();
@@ -423,14 +424,17 @@ void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 siz
     // ones afterwards.
     // Depth first: the opaque meshes lay down the nearest depth without shading, so the lit
     // pass below shades each pixel once (the per-pixel lights are most of a frame's cost in
-    // the software rasteriser).
-    gl::UseProgram(m_depth.id);
-    gl::UniformMatrix4fv(m_depth.viewProj, 1, GL_FALSE, viewProj.m);
-    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const DrawBatch& b : m_batches.opaque()) drawBatch(b, cullOn, nullptr, true);
-    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // the software rasteriser at full resolution; drawn smaller, the second trip over the
+    // meshes costs more than it saves).
+    if (depthFirst) {
+        gl::UseProgram(m_depth.id);
+        gl::UniformMatrix4fv(m_depth.viewProj, 1, GL_FALSE, viewProj.m);
+        gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (const DrawBatch& b : m_batches.opaque()) drawBatch(b, cullOn, nullptr, true);
+        gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl::DepthMask(GL_FALSE);
+    }
     gl::UseProgram(lit->id);
-    gl::DepthMask(GL_FALSE);
     for (const DrawBatch& b : m_batches.opaque()) drawBatch(b, cullOn, lit);
     gl::DepthMask(GL_TRUE);
 

@@ -34,7 +34,9 @@ public:
     /// Compiles the shaders and uploads the meshes (a GL context must be current).
     bool init(std::string& error);
     /// Draws the frame's meshes as seen by `camera` into a viewport of `size` pixels.
-    void draw(const FrameScene& scene, const Camera& camera, Vec2 size);
+    /// `depthFirst`: lay down the opaque meshes' depth before lighting them, which pays where
+    /// shading the pixels costs more than going over the meshes twice (full resolution).
+    void draw(const FrameScene& scene, const Camera& camera, Vec2 size, bool depthFirst = true);
 
     /// Outline thickness in pixels for an Outline width, on a screen `screenHeight` tall.
     static float outlinePixels(float outlineWidth, float screenHeight);

@@ -1,0 +1,67 @@
+// The scene's share of the window's resolution: stepped down by slow stretches of frames, back
+// up by quick ones, left alone by single spikes and by frames in between; fixed when given.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/render/RenderScale.h"
+
+namespace sg {
+namespace {
+
+/// Feeds `stretches` windows of frames that each take `ms`; returns the scale after them.
+float after(RenderScale& r, int stretches, double ms) {
+    for (int i = 0; i < stretches * RenderScale::kWindow; ++i) r.frame(ms / 1000.0);
+    return r.scale();
+}
+
+TEST(RenderScale, SlowStretchesStepDownToTheFloorAndQuickOnesBackToFull) {
+    RenderScale r;
+    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f - RenderScale::kStep);
+    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f - 2 * RenderScale::kStep);
+    EXPECT_FLOAT_EQ(after(r, 40, 30.0), RenderScale::kMin) << "never below the floor";
+    EXPECT_FLOAT_EQ(after(r, 3, 13.0), RenderScale::kMin) << "between the marks it stays";
+    EXPECT_FLOAT_EQ(after(r, 1, 8.0), RenderScale::kMin + RenderScale::kStep);
+    EXPECT_FLOAT_EQ(after(r, 40, 8.0), 1.0f) << "never above full resolution";
+}
+
+TEST(RenderScale, ASingleSlowFrameOrAStallChangesNothing) {
+    RenderScale r;
+    r.frame(0.200);  // a scene load: slow, but alone in a quick stretch
+    EXPECT_FLOAT_EQ(after(r, 1, 8.0), 1.0f);
+    r.frame(5.0);  // the game was away (a pause, a debugger): not counted at all
+    r.frame(-1.0);
+    EXPECT_FLOAT_EQ(after(r, 1, 8.0), 1.0f);
+}
+
+TEST(RenderScale, AFixedScaleIsKeptAndTheCommandLineIsChecked) {
+    RenderScale fixed(0.7f);
+    EXPECT_FALSE(fixed.automatic());
+    EXPECT_FLOAT_EQ(after(fixed, 10, 40.0), 0.7f);
+    EXPECT_FLOAT_EQ(RenderScale(0.1f).scale(), RenderScale::kMin);
+
+    struct Case {
+        const char* text;
+        bool ok;
+        std::optional<float> fixed;
+    };
+    const Case cases[] = {
+        {"auto", true, std::nullopt}, {"1", true, 1.0f},   {"0.5", true, 0.5f},
+        {"0.75", true, 0.75f},        {"0.4", false, {}},  {"1.5", false, {}},
+        {"nan", false, {}},           {"0.7x", false, {}}, {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::optional<float> got = 0.9f;  // a refused text leaves it as it was
+        EXPECT_EQ(RenderScale::parse(c.text, got), c.ok);
+        if (c.ok)
+            EXPECT_EQ(got, c.fixed);
+        else
+            EXPECT_EQ(got, std::optional<float>(0.9f));
+    }
+}
+
+}  // namespace
+}  // namespace sg
