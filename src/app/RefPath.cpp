@@ -109,6 +109,11 @@ Resolved objectStep(GameObject& o, const std::string& name) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "%g,%g,%g", p.x, p.y, p.z);
         r.builtin = buf;
+    } else if (name == "forward") {
+        Vec3 f = o.forward();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%g,%g,%g", f.x, f.y, f.z);
+        r.builtin = buf;
     } else if (name == "x" || name == "y" || name == "z") {
         Vec3 p = o.position();
         float v = name == "x" ? p.x : (name == "y" ? p.y : p.z);
@@ -228,6 +233,11 @@ nlohmann::json componentJson(Component& c) {
 
 }  // namespace
 
+namespace {
+/// Goes on from `cur` through steps[from...]; `where` names the path so far for errors.
+Resolved walkSteps(Resolved cur, const std::vector<Step>& steps, size_t from, std::string where);
+}  // namespace
+
 GameObject* Resolved::asObject() const {
     if (kind == Kind::Object) return object;
     if (kind == Kind::Component) return component ? component->gameObject() : nullptr;
@@ -237,6 +247,20 @@ GameObject* Resolved::asObject() const {
 Resolved resolveRef(World& world, std::string_view ref) {
     if (ref.empty()) return fail("empty reference");
     if (ref[0] == '#') {
+        // "#tag[i].steps": the steps go on from the tagged object (a tag holds no point).
+        std::string_view head = ref, rest;
+        if (size_t dot = ref.find('.'); dot != std::string_view::npos) {
+            head = ref.substr(0, dot);
+            rest = ref.substr(dot + 1);
+        }
+        if (!rest.empty()) {
+            Resolved tagged = resolveRef(world, head);
+            if (!tagged.ok()) return tagged;
+            std::vector<Step> more;
+            std::string error;
+            if (!parseSteps(rest, more, error)) return fail(error);
+            return walkSteps(tagged, more, 0, std::string(head));
+        }
         std::string tag(ref.substr(1));
         size_t want = 0;
         size_t br = tag.find('[');
@@ -277,7 +301,13 @@ Resolved resolveRef(World& world, std::string_view ref) {
         cur = index(cur, i, where);
         if (!cur.ok()) return cur;
     }
-    for (size_t s = 1; s < steps.size(); ++s) {
+    return walkSteps(cur, steps, 1, where);
+}
+
+namespace {
+
+Resolved walkSteps(Resolved cur, const std::vector<Step>& steps, size_t from, std::string where) {
+    for (size_t s = from; s < steps.size(); ++s) {
         const Step& st = steps[s];
         where += "." + st.name;
         switch (cur.kind) {
@@ -300,6 +330,8 @@ Resolved resolveRef(World& world, std::string_view ref) {
     }
     return cur;
 }
+
+}  // namespace
 
 std::string valueText(const Resolved& r) {
     switch (r.kind) {

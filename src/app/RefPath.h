@@ -1,11 +1,13 @@
 #pragma once
 // References that scenario scripts use to name things in the running game:
 //   Name              the first object of the live scenes with that name ("Panel/OK": a child)
-//   #tag, #tag[i]     the first (or i-th) active object with that tag, in scene order
+//   #tag, #tag[i]     the first (or i-th) active object with that tag, in scene order; steps
+//                     may follow ("#tag[i].Class.field")
 //   Class.field...    a path through the field descriptions, starting at the single instance
 //                     of a component class; a step from an object may name one of its
 //                     components by class, `[i]` indexes a list. Objects also answer the
-//                     steps name, tag, layer, activeSelf, activeInHierarchy and position.
+//                     steps name, tag, layer, activeSelf, activeInHierarchy, position, x, y,
+//                     z and forward.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>

@@ -12,6 +12,7 @@
 #include "platform/input/InputState.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Ref.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/Collider.h"
@@ -476,25 +477,49 @@ bool ScenarioDriver::cmdIf(const std::vector<std::string>& tok, const std::strin
 bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOnly, bool* test) {
     const char* usage =
         printOnly
-            ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG"
+            ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG | "
+              "exists REF | objects | registered | time"
             : "expect key NAME OP VALUE | text REF OP VALUE | active REF true|false | "
-              "visible REF true|false | field REF OP VALUE | tagcount TAG OP N";
-    if (tok.size() < 3) return fail(std::string("usage: ") + usage);
+              "visible REF true|false | exists REF true|false | field REF OP VALUE | "
+              "tagcount TAG OP N | objects OP N | registered OP N | time OP SECONDS";
+    if (tok.size() < 2) return fail(std::string("usage: ") + usage);
     const std::string& what = tok[1];
-    std::string subject = unquote(tok[2]);
+    // The counts of everything alive take no subject: the words after them move up by one.
+    const bool counts = what == "objects" || what == "registered" || what == "time";
+    std::vector<std::string> shifted;
+    if (counts) {
+        shifted = tok;
+        shifted.insert(shifted.begin() + 2, what);
+    }
+    const std::vector<std::string>& t = counts ? shifted : tok;
+    if (t.size() < 3) return fail(std::string("usage: ") + usage);
+    std::string subject = unquote(t[2]);
     std::string found;
-    if (what == "key") {
+    if (what == "time") {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, m_world.clock().time);
+        found.assign(buf, r.ptr);
+    } else if (what == "objects") {
+        size_t n = 0;
+        m_world.forEachLiveObject([&](GameObject&) { ++n; });
+        found = std::to_string(n);
+    } else if (what == "registered") {
+        found = std::to_string(ObjectRegistry::liveCount());
+    } else if (what == "key") {
         found = keyText(subject);
         // An absent key reads as 0 or 0.0 when asked for a number, as the game reads it.
         double n = 0;
-        if (Settings::current().typeOf(subject) == SettingsStore::KeyType::None &&
-            tok.size() >= 5 && !isQuoted(tok[4]) && parseNumber(tok[4], n))
+        if (Settings::current().typeOf(subject) == SettingsStore::KeyType::None && t.size() >= 5 &&
+            !isQuoted(t[4]) && parseNumber(t[4], n))
             found = "0";
     } else if (what == "tagcount") {
         found = std::to_string(m_world.findAllWithTag(subject).size());
     } else {
         Resolved r = resolveRef(m_world, subject);
-        if (what == "field") {
+        if (what == "exists") {
+            // A reference that names nothing is an answer here, not a failure.
+            found = r.ok() && r.kind != Resolved::Kind::Null ? "true" : "false";
+        } else if (what == "field") {
             if (!r.ok()) return fail(r.error);
             found = valueText(r);
         } else if (what == "text") {
@@ -520,13 +545,13 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
         return true;
     }
     std::string op = "==", expected;
-    if (what == "active" || what == "visible") {
-        if (tok.size() < 4) return fail(std::string("usage: ") + usage);
-        expected = tok[3];
+    if (what == "active" || what == "visible" || what == "exists") {
+        if (t.size() < 4) return fail(std::string("usage: ") + usage);
+        expected = t[3];
     } else {
-        if (tok.size() < 5) return fail(std::string("usage: ") + usage);
-        op = tok[3];
-        expected = tok[4];
+        if (t.size() < 5) return fail(std::string("usage: ") + usage);
+        op = t[3];
+        expected = t[4];
     }
     bool ok = false;
     std::string error;
@@ -536,8 +561,8 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
         return true;
     }
     if (!ok)
-        return fail("expected " + what + " " + subject + " " + op + " " + unquote(expected) +
-                    ", found '" + found + "'");
+        return fail("expected " + what + (counts ? "" : " " + subject) + " " + op + " " +
+                    unquote(expected) + ", found '" + found + "'");
     return true;
 }
 

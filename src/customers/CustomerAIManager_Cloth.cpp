@@ -51,6 +51,7 @@ void CustomerAIManager_Cloth::describe(ClassBuilder<CustomerAIManager_Cloth>& b)
         .field("HandBag", &C::HandBag)
         .field("currentsh", &C::currentsh)
         .field("productname", &C::productname)
+        .field("heldBy", &C::heldBy)
         .saved("takenProduct", &C::takenProduct)
         .method("EnterObject", &C::EnterObject)
         .method("Placeproduct", &C::Placeproduct)
@@ -90,12 +91,28 @@ void CustomerAIManager_Cloth::onTriggerEnter(Collider& other) {
         GameObject* root = gameObject()->parent();
         World::current().destroy(root ? root : gameObject());
     }
-    if (volume->compareTag("stop")) {
+    if (volume->compareTag("stop") && mayHoldMe(*volume)) {
         if (PathFollower* walk = follower()) walk->pause();
         play("Idle");
         if (SaveCustomerMovement_Cloth* walkState = nodescript.get())
             walkState->stopcustomer = true;
+        heldBy = volume->parent();
     }
+}
+
+// The stop volume behind a customer holds whoever walks up behind it, but not
+// - a customer that stands still at the counter or a shelf already: leaving the volume would
+//   send it on, at the counter with its items scanned and its payment held out;
+// - the customer that this one's own volume holds: two who meet face to face (one back from a
+//   shelf, one on its way there) would each wait for the other for ever and, being three,
+//   keep anyone else from coming in.
+bool CustomerAIManager_Cloth::mayHoldMe(const GameObject& volume) const {
+    const SaveCustomerMovement_Cloth* walkState = nodescript.get();
+    const PathFollower* walk = follower();
+    if (walk && walk->isPaused() && walkState && !walkState->stopcustomer) return false;
+    const GameObject* owner = volume.parent();
+    const auto* other = owner ? owner->getComponent<CustomerAIManager_Cloth>() : nullptr;
+    return !(other && other != this && other->heldBy.get() == gameObject());
 }
 
 void CustomerAIManager_Cloth::onTriggerExit(Collider& other) {
@@ -107,7 +124,12 @@ Routine CustomerAIManager_Cloth::wait_resume(Ref<GameObject> currentcus) {
     co_await WaitSeconds{1.0f};
     GameObject* figure = currentcus.get();
     if (!figure) co_return;
+    // Only a customer that a stop volume holds walks on: one standing at the counter (or at a
+    // shelf) whom someone's volume passes over stays where it is.
+    SaveCustomerMovement_Cloth* held = nodescript.get();
+    if (held && !held->stopcustomer) co_return;
     if (auto* walk = figure->getComponent<PathFollower>()) walk->resume();
+    heldBy = nullptr;
     if (auto* anim = figure->getComponent<Animator>()) anim->Play("Walk");
     if (SaveCustomerMovement_Cloth* walkState = nodescript.get()) walkState->stopcustomer = false;
 }

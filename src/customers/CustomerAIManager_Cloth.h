@@ -34,6 +34,7 @@ public:
     Ref<GameObject> HandBag;
     Ref<GameObject> currentsh;  ///< the shelf point last entered
     std::string productname;
+    Ref<GameObject> heldBy;  ///< whose stop volume holds this customer now (null: nobody's)
 
     /// What the customer took at its last pick, kept for the counter: the product number
     /// (0 to 15) of the items actually taken, or -1 before any pick.
@@ -58,6 +59,8 @@ public:
 private:
     /// Plays a state on the figure's animator, if it has one.
     void play(const std::string& state, int32_t layer = 0) const;
+    /// Whether a stop volume the customer walks into holds it (see the definition).
+    bool mayHoldMe(const GameObject& volume) const;
 };
 
 }  // namespace sg

@@ -31,6 +31,21 @@ protected:
         shelfPoint->setPosition({x, 0, 0});
         shelfPoint->addComponent<BoxCollider>(Vec3{0.4f, 2, 2}, Vec3{0, 1, 0}).isTrigger = true;
     }
+    /// A customer standing still at `at` (it began its walk, then waits).
+    GameObject& standingCustomer(Vec3 at) {
+        GameObject& other = newCustomer();
+        seconds(0.1f);
+        walkOf(other).pause();
+        figureOf(other).setPosition(at);
+        return other;
+    }
+    /// Gives a customer's own stop volume a body and a box, as the store's customers have.
+    static GameObject& withVolume(GameObject& root) {
+        GameObject& stop = *aiOf(root).stop_.get();
+        stop.addComponent<Rigidbody>().isKinematic = true;
+        stop.addComponent<BoxCollider>(Vec3{0.6f, 1.4f, 0.6f}, Vec3{0, 0.7f, 0}).isTrigger = true;
+        return stop;
+    }
     int copiesOf(int product) const {
         int n = 0;
         world->activeScene()->forEach([&](GameObject& o) {
@@ -102,6 +117,50 @@ TEST_F(Walk, AStopVolumeHoldsTheCustomerUntilOneSecondAfterItLeaves) {
         EXPECT_EQ(state(root), "Walk");
         EXPECT_FALSE(walkStateOf(root).stopcustomer);
     }
+}
+
+TEST_F(Walk, ACustomersVolumeHoldsAnotherUnlessThatOneHoldsItAlready) {
+    // A walker comes up behind a customer ahead and waits in its volume. The one ahead then
+    // walks on and a volume reaches it: it waits in it, unless the volume is the walker's own
+    // (face to face, each would wait for the other for ever).
+    for (bool walkersOwn : {true, false}) {
+        SCOPED_TRACE(walkersOwn ? "the walker's volume" : "a third customer's volume");
+        build();
+        GameObject& ahead = standingCustomer({3.0f, 0, 0});
+        withVolume(ahead).setPosition({2.0f, 0, 0});
+        GameObject& third = standingCustomer({-5.0f, 0, 0});
+        GameObject& root = walker();
+        Ref<GameObject> r = &root;
+        ASSERT_TRUE(runUntil([&] { return walkOf(*r.get()).isPaused(); }, 3.0f));
+        EXPECT_TRUE(walkStateOf(root).stopcustomer);
+        EXPECT_EQ(aiOf(root).heldBy.get(), &figureOf(ahead));
+        walkOf(ahead).resume();
+        withVolume(walkersOwn ? root : third).setPosition(figureOf(ahead).position());
+        seconds(0.1f);
+        EXPECT_EQ(walkOf(ahead).isPaused(), !walkersOwn);
+        EXPECT_EQ(walkStateOf(ahead).stopcustomer, !walkersOwn);
+    }
+}
+
+TEST_F(Walk, AVolumePassingOverACustomerAtTheCounterLeavesItStanding) {
+    // Leaving the volume would send the customer at the counter off with its items scanned and
+    // its payment held out.
+    build();
+    AI_taskManager_Cloth& point = taskPoint("Counter", {1.5f, 0, 0});
+    point.stopcustomer = true;
+    GameObject& stop = withVolume(standingCustomer({-5.0f, 0, 0}));
+    GameObject& root = walker();
+    walkStateOf(root).pickupproducts = 2;
+    Ref<GameObject> r = &root;
+    ASSERT_TRUE(runUntil([&] { return walkOf(*r.get()).isPaused(); }, 3.0f));
+    const Vec3 at = figureOf(root).position();
+    stop.setPosition(at);
+    seconds(0.2f);
+    EXPECT_FALSE(walkStateOf(root).stopcustomer);
+    stop.setPosition({-5.0f, 0, 0});
+    seconds(1.5f);
+    EXPECT_TRUE(walkOf(root).isPaused());
+    EXPECT_EQ(figureOf(root).position(), at);
 }
 
 TEST_F(Walk, APickingPointWithStockTakesItemsAndWalksOnAfterItsTime) {
