@@ -1,6 +1,7 @@
 // Three customers walking: the open, stocked store headless with three customers counted and
 // on their way, logic and physics together. Each customer is served the moment it reaches the
-// counter, so that they keep coming and going instead of all standing in the queue. Reports the
+// counter, and a shelf that runs empty is filled again, so that they keep coming and going
+// instead of all standing in the queue or leaving an empty store. Reports the
 // median frame time and the allocations per frame besides Google Benchmark's mean.
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,7 @@ void BM_ThreeCustomersWalking(benchmark::State& state) {
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         state.PauseTiming();
         server.serveArrived(store.world);
+        store.refillEmptyShelves();  // an empty store sends its customers away
         counted += static_cast<double>(store.spawner->totalcustomers.size());
         walking += walkingCustomers(*store.spawner);
         state.ResumeTiming();
