@@ -37,13 +37,7 @@ struct OpenStore {
             sg::Settings::SetString(kind + "Shelf_Kind", kind);
             sg::Settings::SetInt(std::string(sg::kVariantKeys[k]), static_cast<int>(k % 4));
         }
-        world.loadScene("GamePlay_Manager");
-        // Past the spawner's start-up count, with the store still closed.
-        for (int i = 0; i < 10; ++i) world.tick(kDt);
-        gm = sg::GpManager_Cloth::instance.get();
-        spawner = sg::CustomerHandler_Coth::Instanced.get();
-        // Behind the counter, where the taps on the counter items count.
-        if (gm) gm->CheckInCounter();
+        reload();
     }
     ~OpenStore() {
         sg::Links::setEnabled(true);
@@ -51,6 +45,26 @@ struct OpenStore {
     }
     OpenStore(const OpenStore&) = delete;
     OpenStore& operator=(const OpenStore&) = delete;
+
+    /// Loads the gameplay scene (again), lets it start and stands behind the counter; the store
+    /// stays closed. False when the scene has no hub or spawner.
+    bool reload() {
+        world.loadScene("GamePlay_Manager");
+        // Past the spawner's start-up count, with the store still closed.
+        for (int i = 0; i < 10; ++i) world.tick(kDt);
+        gm = sg::GpManager_Cloth::instance.get();
+        spawner = sg::CustomerHandler_Coth::Instanced.get();
+        // Behind the counter, where the taps on the counter items count.
+        if (gm) gm->CheckInCounter();
+        return gm && spawner;
+    }
+
+    /// Objects alive in the scenes now (a count walks every scene).
+    size_t liveObjects() const {
+        size_t n = 0;
+        world.forEachLiveObject([&n](sg::GameObject&) { ++n; });
+        return n;
+    }
 
     /// Opens the store and asks the spawner for customers.
     void open() {

@@ -19,12 +19,6 @@ constexpr int kHourFrames = 216000;
 /// Frames between two counts of the live objects (a count walks every scene).
 constexpr int kCountEvery = 30;
 
-size_t liveObjects(const World& world) {
-    size_t n = 0;
-    world.forEachLiveObject([&n](GameObject&) { ++n; });
-    return n;
-}
-
 void BM_StoreHour(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -35,7 +29,7 @@ void BM_StoreHour(benchmark::State& state) {
             return;
         }
         store.open();
-        size_t peak = liveObjects(store.world);
+        size_t peak = store.liveObjects();
         const size_t atOpening = peak;
         int refills = 0, restocked = 0;
         double framesSeconds = 0, slowest = 0;
@@ -54,7 +48,7 @@ void BM_StoreHour(benchmark::State& state) {
                 ++refills;
                 restocked += placed;
             }
-            if (f % kCountEvery == 0) peak = std::max(peak, liveObjects(store.world));
+            if (f % kCountEvery == 0) peak = std::max(peak, store.liveObjects());
         }
 
         state.PauseTiming();
@@ -71,7 +65,7 @@ void BM_StoreHour(benchmark::State& state) {
         state.counters["items_restocked"] = restocked;
         state.counters["objects_at_opening"] = static_cast<double>(atOpening);
         state.counters["peak_live_objects"] = static_cast<double>(peak);
-        state.counters["live_objects_at_close"] = static_cast<double>(liveObjects(store.world));
+        state.counters["live_objects_at_close"] = static_cast<double>(store.liveObjects());
         state.counters["cash_total"] = Settings::GetFloat("Totalcash");
         state.ResumeTiming();
     }

@@ -35,12 +35,6 @@ constexpr int kCountEvery = 60;
 /// A store whose customers keep coming serves hundreds an hour; a handful means they got stuck.
 constexpr int kLeastServedInAnHour = 50;
 
-size_t liveObjects(const sg::World& world) {
-    size_t n = 0;
-    world.forEachLiveObject([&n](sg::GameObject&) { ++n; });
-    return n;
-}
-
 /// Resident memory now, in MB (from /proc/self/statm).
 double residentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -81,7 +75,7 @@ int main(int argc, char** argv) {
         store.open();
         std::vector<size_t> liveAtHour;
         std::vector<double> memoryAtHour;
-        size_t peak = liveObjects(store.world);
+        size_t peak = store.liveObjects();
         const auto start = std::chrono::steady_clock::now();
         int servedBefore = 0;
         std::printf("hour  served  cash  card  live  peak-live  rss-MB  wall-s\n");
@@ -90,20 +84,15 @@ int main(int argc, char** argv) {
                 store.world.tick(sgbench::kDt);
                 server.serveArrived(store.world);
                 store.refillEmptyShelves();
-                if (f % kCountEvery == 0) peak = std::max(peak, liveObjects(store.world));
+                if (f % kCountEvery == 0) peak = std::max(peak, store.liveObjects());
             }
             // The player pauses (the scene is saved) and restarts the store.
             store.gm->autosave();
             sg::savefile::waitForWrites();
-            store.world.loadScene("GamePlay_Manager");
-            for (int i = 0; i < 10; ++i) store.world.tick(sgbench::kDt);
-            store.gm = sg::GpManager_Cloth::instance.get();
-            store.spawner = sg::CustomerHandler_Coth::Instanced.get();
-            if (!store.gm || !store.spawner) {
+            if (!store.reload()) {
                 std::fprintf(stderr, "soak: the gameplay scene did not come back in hour %d\n", h);
                 return 1;
             }
-            store.gm->CheckInCounter();
             store.open();
             const int servedThisHour = server.served() - servedBefore;
             servedBefore = server.served();
@@ -112,7 +101,7 @@ int main(int argc, char** argv) {
                              h);
                 ++failures;
             }
-            const size_t live = liveObjects(store.world);
+            const size_t live = store.liveObjects();
             const double rss = residentMb();
             liveAtHour.push_back(live);
             memoryAtHour.push_back(rss);
