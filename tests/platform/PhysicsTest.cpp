@@ -712,7 +712,7 @@ TEST_F(PhysicsTest, ASteadySceneRebuildsNothing) {
     EXPECT_EQ(physics.stats().sceneWalks, before.sceneWalks);
     EXPECT_EQ(physics.stats().steps, before.steps + 60);
 
-    // Moving one pushes its pose only; adding one builds one.
+    // Moving one pushes its pose only; adding one builds one, without walking the scene.
     world.findByName("Shelf0")->setPosition({1, 0, 5});
     auto hit = castZ(1);
     ASSERT_TRUE(hit);
@@ -721,7 +721,10 @@ TEST_F(PhysicsTest, ASteadySceneRebuildsNothing) {
     box("Extra", {-3, 0, 4});
     world.tick(kDt);
     EXPECT_EQ(physics.stats().collidersBuilt, before.collidersBuilt + 1);
-    EXPECT_EQ(physics.stats().sceneWalks, before.sceneWalks + 1);
+    EXPECT_EQ(physics.stats().sceneWalks, before.sceneWalks);
+    auto extra = castZ(-3);
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(extra->object->name(), "Extra");
 }
 
 TEST_F(PhysicsTest, FixedStepsCatchUpAtMostFourPerFrame) {

@@ -121,9 +121,9 @@ public:
     /// Objects whose transform changed, kept for systems that mirror poses (physics) so that
     /// they look only at what moved. A change of an object's transform is logged once until
     /// some reader has read past it; a reader walks the subtree of every logged object, since
-    /// a move of a parent moves its children. The log is a fixed ring: it never allocates, and
-    /// a reader that falls more than a ring behind learns it from `lostSince` and looks at
-    /// everything instead.
+    /// a move of a parent moves its children, or asks `movedSince` of an object and its
+    /// parents. The log is a fixed ring: it never allocates, and a reader that falls more than
+    /// a ring behind learns it from `lostSince` and looks at everything instead.
     class MoveLog {
     public:
         static constexpr uint64_t kCapacity = 2048;
@@ -137,6 +137,11 @@ public:
         /// logged again when they next move.
         static void readUpTo(uint64_t position) {
             if (position > s_readUpTo) s_readUpTo = position;
+        }
+        /// Whether `o` itself moved after a reader read up to `position` (its latest move is
+        /// logged at or after it). Moves of its parents are theirs.
+        static bool movedSince(const GameObject& o, uint64_t position) {
+            return o.m_moveLoggedUntil > position;
         }
         /// Bumped on every re-parenting: colliders may have changed which body they belong to.
         static uint64_t hierarchyVersion() { return s_hierarchyVersion; }

@@ -26,12 +26,11 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::onEnable() {
-    PhysicsWorld::noteStructureChanged();
+    if (PhysicsWorld* pw = PhysicsWorld::worldOf(*this)) pw->colliderStarted(*this);
 }
 
 void Collider::onDisable() {
-    PhysicsWorld::noteStructureChanged();
-    if (PhysicsWorld* pw = PhysicsWorld::currentOrNull()) pw->colliderStopped(*this);
+    if (PhysicsWorld* pw = PhysicsWorld::worldOf(*this)) pw->colliderStopped(*this);
 }
 
 void BoxCollider::describe(ClassBuilder<BoxCollider>& b) {

@@ -132,21 +132,44 @@ public:
     /// `full`: also look at every collider's own fields (size, centre, trigger flag); queries
     /// skip that and look only at poses, which is what scripts change between frames.
     void sync(bool full);
+    // Which colliders exist (PhysicsStructure.cpp).
     void walkScene();
+    /// Builds (or moves to its body) a started collider.
+    void placeCollider(Collider& c);
+    // What the components report between syncs (Collider::onEnable, Rigidbody switches).
+    void noteStarted(Collider& c);
+    void noteSwitched(Rigidbody& rb);
+    /// Builds the colliders started and looks again at the bodies below switched rigid bodies.
+    void applyNoted();
+    /// Gives every known collider in the subtree the body it belongs to now.
+    void checkOwners(const GameObject& root);
+    // Poses, shapes and settings (PhysicsSync.cpp).
     void syncBodies();
+    /// Marks bodies whose Rigidbody settings changed (built again at finalizeBodies).
+    void checkBodySettings();
+    /// Rebuilds the collider if its size, centre or trigger flag changed; its pose must be
+    /// current.
+    void checkColliderFields(uint32_t entry);
     void syncBodyPose(uint32_t index);
     void syncEntries(bool full);
     void syncEntry(uint32_t index, bool full);
     // Following moves (PhysicsMoves.cpp).
-    /// Brings the poses of what moved since the last sync into Bullet; false when the move log
-    /// cannot tell (first sync, or too many moves since), and every pose must be compared.
-    bool syncMoved();
+    /// Brings the poses of what moved since the last sync into Bullet; with `fields`, also
+    /// rebuilds the colliders whose own fields changed (checkColliderFields). False at the first
+    /// sync, when every pose must be compared.
+    bool syncMoved(bool fields);
+    /// Syncs the colliders and bodies in the subtrees of the objects logged between `since` and
+    /// `end`; false when the log lost some of them or the subtrees hold more objects than the
+    /// world has records (then each record is asked instead).
+    bool followLogged(uint64_t since, uint64_t end, bool owners);
+    /// `owners`: some object changed parents, so the colliders found also get the body they
+    /// belong to now. False when `budget` (objects to look at) ran out.
+    bool syncMovedTree(const GameObject& root, bool owners, size_t& budget);
     /// Keep the lists of entries and bodies by object (see objectEntries).
     static void link(std::vector<uint32_t>& heads, SlotId object, uint32_t index, uint32_t& next);
     template <class Record>
     static void unlink(std::vector<uint32_t>& heads, std::vector<Record>& records, SlotId object,
                        uint32_t index);
-    void syncMovedTree(const GameObject& root);
     /// After every pose was compared: the moves logged so far are all seen.
     void finishedFullSync();
     uint32_t findEntry(const Collider& c) const;
@@ -216,10 +239,18 @@ public:
     std::vector<phys::TriggerPair> newPairs;
     std::vector<phys::TriggerEvent> events;
     std::vector<uint32_t> scratch;
+    std::vector<const btCollisionObject*> movers;  ///< Bullet objects of colliders on bodies
+    btNodeStack dbvtStack;                         ///< kept between trigger passes
     int busy = 0;
     bool dispatching = false;
 
-    uint64_t seenVersion = ~0ull;
+    /// Started colliders and switched bodies' objects, since the last sync. Past kMaxNoted
+    /// the next sync walks the scene instead.
+    static constexpr size_t kMaxNoted = 4096;
+    std::vector<Ref<Collider>> startedColliders;
+    std::vector<Ref<GameObject>> switchedTrees;
+    bool walkNeeded = true;  ///< the first sync walks the scene
+    bool ignoredMayBeGone = false;
     uint64_t seenHierarchy = ~0ull;
     uint64_t movesRead = ~0ull;  ///< move log position read up to; ~0: never
     uint32_t walkStamp = 0;

@@ -49,6 +49,8 @@ void PhysicsWorld::Impl::writeBack() {
 
 void PhysicsWorld::Impl::followBodies() {
     // Triggers carried by bodies have Bullet objects of their own that follow their object.
+    // The objects the step moved are in the move log (writeBack sets their poses).
+    if (syncMoved(false)) return;
     for (ColliderEntry& e : entries) {
         if (!e.alive || !e.standalone || e.body == kNone) continue;
         const GameObject* o = e.object.get();

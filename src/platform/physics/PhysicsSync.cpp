@@ -149,64 +149,59 @@ btCollisionObject* PhysicsWorld::Impl::bulletObjectOf(uint32_t entry) const {
 void PhysicsWorld::Impl::sync(bool full) {
     {
         Busy guard(*this);
-        uint64_t version = PhysicsWorld::structureVersion();
-        uint64_t hierarchy = GameObject::MoveLog::hierarchyVersion();
-        if (version != seenVersion || hierarchy != seenHierarchy) {
-            // A re-parented collider may have joined or left a body.
-            seenVersion = version;
-            seenHierarchy = hierarchy;
+        if (walkNeeded)
             walkScene();
-        }
-        if (full || !syncMoved()) {
+        else
+            applyNoted();
+        // Poses follow the move log; only the first sync compares every pose.
+        if (full) checkBodySettings();
+        if (!syncMoved(full)) {
             syncBodies();
             syncEntries(full);
             finishedFullSync();
         }
         finalizeBodies();
+        if (ignoredMayBeGone) {
+            // Forget ignored pairs whose colliders are gone.
+            ignoredMayBeGone = false;
+            std::erase_if(ignored, [](const IgnoredPair& p) {
+                return !ObjectRegistry::get(p.a) || !ObjectRegistry::get(p.b);
+            });
+        }
         if (ignoresStale) applyIgnores();
     }
     flushEvents();
 }
 
-void PhysicsWorld::Impl::walkScene() {
-    ++stats.sceneWalks;
-    ++walkStamp;
-    world.forEachLiveObject([this](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (size_t i = 0; i < o.components().size(); ++i) {
-            auto* c = dynamic_cast<Collider*>(o.components()[i].get());
-            if (!c || !c->enabled()) continue;
-            Rigidbody* owner = c->attachedRigidbody();
-            uint32_t idx = findEntry(*c);
-            if (idx == kNone) {
-                idx = addEntry(*c, owner);
-            } else if (ownerOf(entries[idx]) != owner) {
-                rebuildEntry(idx, owner);
-                idx = findEntry(*c);
-            }
-            entries[idx].stamp = walkStamp;
-        }
-    });
-    for (uint32_t i = 0; i < entries.size(); ++i)
-        if (entries[i].alive && entries[i].stamp != walkStamp) removeEntry(i, true);
-    // Forget ignored pairs whose colliders are gone.
-    std::erase_if(ignored, [](const IgnoredPair& p) {
-        return !ObjectRegistry::get(p.a) || !ObjectRegistry::get(p.b);
-    });
+void PhysicsWorld::Impl::syncBodies() {
+    for (uint32_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i].alive) syncBodyPose(i);
 }
 
-void PhysicsWorld::Impl::syncBodies() {
-    for (uint32_t i = 0; i < bodies.size(); ++i) {
-        BodySlot& s = bodies[i];
+void PhysicsWorld::Impl::checkBodySettings() {
+    for (BodySlot& s : bodies) {
         if (!s.alive) continue;
         const Rigidbody* rb = s.rigidbody.get();
-        if (!rb || !s.object) continue;  // the next scene walk takes it apart
+        if (!rb || !s.object) continue;  // its colliders are leaving (onDisable, destroy)
         if (rb->isKinematic != s.kinematic || rb->useGravity != s.useGravity ||
             rb->mass != s.mass || rb->drag != s.drag || rb->angularDrag != s.angularDrag) {
             s.dirty = true;
         }
-        syncBodyPose(i);
     }
+}
+
+void PhysicsWorld::Impl::checkColliderFields(uint32_t index) {
+    // The fields are plain members a script may have set: each is compared with what Bullet
+    // was given.
+    ColliderEntry& e = entries[index];
+    const Collider* c = e.collider.get();
+    if (!c) {
+        removeEntry(index, true);
+        return;
+    }
+    if (c->isTrigger != e.trigger || c->center != e.center ||
+        c->geometry(e.pose.scale) != e.geometry)
+        rebuildEntry(index, ownerOf(e));
 }
 
 void PhysicsWorld::Impl::syncBodyPose(uint32_t index) {
@@ -249,7 +244,7 @@ void PhysicsWorld::Impl::syncEntry(uint32_t index, bool full) {
     Pose p;
     if (child) {
         const GameObject* bodyObject = s->object.get();
-        if (!bodyObject) return;  // the next scene walk takes it apart
+        if (!bodyObject) return;  // leaving with its body (onObjectDestroyed)
         p = poseInBody(*o, *bodyObject);
     } else {
         p = worldPose(*o);
@@ -349,7 +344,10 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
 
 void PhysicsWorld::Impl::removeEntry(uint32_t index, bool forGood) {
     ColliderEntry& e = entries[index];
-    if (forGood) queueExitsFor(e.collider.id());
+    if (forGood) {
+        queueExitsFor(e.collider.id());
+        if (!ignored.empty()) ignoredMayBeGone = true;
+    }
     if (e.standalone) {
         unlinkIgnores(*e.standalone);
         if (!e.trigger) wakeAround(*e.standalone);

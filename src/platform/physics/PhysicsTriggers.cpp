@@ -1,15 +1,20 @@
 // Trigger volumes: which trigger pairs overlap after each step, and the enter and exit calls.
 //
-// Each trigger's Bullet object is tested against the world with contactTest (a broadphase box
-// query and the narrow phase for each candidate); no ghost objects are kept. The overlapping
-// pairs are a sorted list keyed by the two colliders' slots, so a collider whose Bullet object
-// is rebuilt (new size, new body) keeps its pairs. Calls are queued and made only once the
-// records are consistent again; calls made by a callback (a collider stopping) join the queue.
+// After each step every trigger is compared with the colliders whose broadphase boxes meet its
+// own: a static trigger with the few Bullet objects on bodies, a trigger on a body with what
+// Bullet's broadphase trees hold there. Each candidate is then tested shape by shape: exactly
+// for boxes, spheres and capsules (a yes or no is all a trigger needs, no depths or contact
+// points), by Bullet's contact test for anything else. No ghost objects are kept. The
+// overlapping pairs are a sorted list keyed by the two colliders' slots, so a collider whose
+// Bullet object is rebuilt (new size, new body) keeps its pairs. Calls are queued and made only
+// once the records are consistent again; calls made by a callback (a collider stopping) join the
+// queue.
 
 #include <algorithm>
 
 #include "platform/object/GameObject.h"
 #include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/PhysicsOverlap.h"
 
 namespace sg {
 
@@ -17,39 +22,94 @@ using namespace phys;
 
 namespace {
 
-struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-    TriggerContacts(const PhysicsWorld::Impl& i, const btCollisionObject& s, uint32_t e,
-                    std::vector<uint32_t>& o)
+// The colliders whose Bullet objects' boxes meet a trigger's box, and of those the ones that
+// really overlap it. Other triggers count too: their own filter mask takes them out of the
+// simulation only. What the pair test below drops anyway is left out before the shapes are
+// compared: for a static trigger, other static colliders and static triggers; for a trigger on
+// a body, that body's parts. Two triggers are tested once, by the one tested first (the lower
+// entry).
+struct TriggerCandidates {
+    TriggerCandidates(PhysicsWorld::Impl& i, btCollisionObject& s, uint32_t e,
+                      std::vector<uint32_t>& o)
         : impl(i), self(s), selfEntry(e), selfBody(i.entries[e].body), out(o) {}
-    // Other triggers too: their own filter mask takes them out of the simulation only. What the
-    // pair test below drops anyway is left out before the narrow phase: for a static trigger,
-    // other static colliders and static triggers; for a trigger on a body, that body's parts.
-    // Two triggers are tested once, by the one tested first (the lower entry).
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!other) return true;
+
+    bool process(const btBroadphaseProxy* proxy) {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!other || other == &self || !wanted(*other)) return true;
+        const btCollisionShape* selfShape = self.getCollisionShape();
+        const btCollisionShape* shape = other->getCollisionShape();
+        const size_t before = out.size();
+        if (!shape->isCompound()) {
+            std::optional<bool> hit = primitivesOverlap(*selfShape, self.getWorldTransform(),
+                                                        *shape, other->getWorldTransform());
+            if (!hit) return askBullet(*other);
+            if (*hit) push(impl.entryOfShape(shape, -1));
+            return true;
+        }
+        // A body's solid colliders are the parts of its compound shape.
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int k = 0; k < compound->getNumChildShapes(); ++k) {
+            const btCollisionShape* part = compound->getChildShape(k);
+            std::optional<bool> hit =
+                primitivesOverlap(*selfShape, self.getWorldTransform(), *part,
+                                  other->getWorldTransform() * compound->getChildTransform(k));
+            if (!hit) {
+                out.resize(before);
+                return askBullet(*other);
+            }
+            if (*hit) push(impl.entryOfShape(part, -1));
+        }
+        return true;
+    }
+
+    bool wanted(const btCollisionObject& other) const {
         // Standalone objects carry their entry; a body's compound carries none.
-        uint32_t o = impl.entryOfShape(other->getCollisionShape(), -1);
-        if (o == kNone) return selfBody == kNone || other != impl.bodies[selfBody].body.get();
+        uint32_t o = impl.entryOfShape(other.getCollisionShape(), -1);
+        if (o == kNone) return selfBody == kNone || &other != impl.bodies[selfBody].body.get();
         const ColliderEntry& e = impl.entries[o];
         if (e.trigger && o < selfEntry) return false;
         return selfBody == kNone ? e.body != kNone : e.body != selfBody;
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                             int index0, const btCollisionObjectWrapper* w1, int,
-                             int index1) override {
-        if (cp.getDistance() > 0) return 0;
-        bool selfFirst = w0->getCollisionObject() == &self;
-        const btCollisionObjectWrapper* other = selfFirst ? w1 : w0;
-        uint32_t e = impl.entryOfShape(other->getCollisionShape(), selfFirst ? index1 : index0);
-        if (e != kNone) out.push_back(e);
-        return 0;
+
+    void push(uint32_t entry) {
+        if (entry != kNone) out.push_back(entry);
     }
-    const PhysicsWorld::Impl& impl;
-    const btCollisionObject& self;
+
+    // A shape the exact tests do not know: Bullet's contact test for the whole object, each
+    // contact naming the part it touched.
+    bool askBullet(btCollisionObject& other) {
+        struct Contacts : btCollisionWorld::ContactResultCallback {
+            explicit Contacts(TriggerCandidates& f) : found(f) {}
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                     int index0, const btCollisionObjectWrapper* w1, int,
+                                     int index1) override {
+                if (cp.getDistance() > 0) return 0;
+                bool selfFirst = w0->getCollisionObject() == &found.self;
+                const btCollisionObjectWrapper* o = selfFirst ? w1 : w0;
+                found.push(
+                    found.impl.entryOfShape(o->getCollisionShape(), selfFirst ? index1 : index0));
+                return 0;
+            }
+            TriggerCandidates& found;
+        } contacts(*this);
+        impl.dynamics->contactPairTest(&self, &other, contacts);
+        return true;
+    }
+
+    PhysicsWorld::Impl& impl;
+    btCollisionObject& self;
     uint32_t selfEntry;
     uint32_t selfBody;
     std::vector<uint32_t>& out;
+};
+
+// Hands the leaves of the broadphase's trees that meet a box to the candidates' test.
+struct LeafVisitor : btDbvt::ICollide {
+    explicit LeafVisitor(TriggerCandidates& f) : found(f) {}
+    void Process(const btDbvtNode* leaf) override {
+        found.process(static_cast<const btDbvtProxy*>(leaf->data));
+    }
+    TriggerCandidates& found;
 };
 
 SlotId bodyObjectSlot(const PhysicsWorld::Impl& impl, const ColliderEntry& e) {
@@ -95,12 +155,36 @@ bool PhysicsWorld::Impl::isIgnored(SlotId a, SlotId b) const {
 
 void PhysicsWorld::Impl::detectTriggers() {
     newPairs.clear();
+    // A static trigger can only meet colliders on bodies: the few Bullet objects that move
+    // (triggers carried by bodies and the bodies' compounds), compared by their boxes in the
+    // broadphase. A trigger on a body can meet anything: the broadphase's trees are asked.
+    movers.clear();
+    for (const ColliderEntry& e : entries)
+        if (e.alive && e.standalone && e.body != kNone) movers.push_back(e.standalone.get());
+    for (const BodySlot& s : bodies)
+        if (s.alive && s.body && s.inWorld) movers.push_back(s.body.get());
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const ColliderEntry& e = entries[i];
         if (!e.alive || !e.trigger || !e.standalone) continue;
         scratch.clear();
-        TriggerContacts found(*this, *e.standalone, i, scratch);
-        dynamics->contactTest(e.standalone.get(), found);
+        TriggerCandidates found(*this, *e.standalone, i, scratch);
+        if (e.body == kNone) {
+            const btBroadphaseProxy* self = e.standalone->getBroadphaseHandle();
+            for (const btCollisionObject* m : movers) {
+                const btBroadphaseProxy* p = m->getBroadphaseHandle();
+                if (self && p &&
+                    TestAabbAgainstAabb2(self->m_aabbMin, self->m_aabbMax, p->m_aabbMin,
+                                         p->m_aabbMax))
+                    found.process(p);
+            }
+        } else {
+            btVector3 lo, hi;
+            e.standalone->getCollisionShape()->getAabb(e.standalone->getWorldTransform(), lo, hi);
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+            LeafVisitor visit(found);
+            for (const btDbvt& set : broadphase->m_sets)
+                set.collideTVNoStackAlloc(set.m_root, bounds, dbvtStack, visit);
+        }
         for (uint32_t j : scratch) {
             const ColliderEntry& o = entries[j];
             if (j == i || !o.alive) continue;

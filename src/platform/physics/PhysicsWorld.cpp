@@ -10,9 +10,6 @@ namespace sg {
 using namespace phys;
 
 namespace {
-// Bumped whenever a collider or rigid body is enabled or disabled anywhere; each physics world
-// walks its scenes when the number differs from the one it last saw.
-uint64_t g_structureVersion = 1;
 std::vector<PhysicsWorld*>& liveWorlds() {
     static std::vector<PhysicsWorld*> worlds;
     return worlds;
@@ -38,11 +35,13 @@ PhysicsWorld* PhysicsWorld::currentOrNull() {
     return worlds.empty() ? nullptr : worlds.back();
 }
 
-void PhysicsWorld::noteStructureChanged() {
-    ++g_structureVersion;
-}
-uint64_t PhysicsWorld::structureVersion() {
-    return g_structureVersion;
+PhysicsWorld* PhysicsWorld::worldOf(const Component& c) {
+    const GameObject* o = c.gameObject();
+    const Scene* scene = o ? o->scene() : nullptr;
+    if (!scene) return currentOrNull();
+    for (PhysicsWorld* pw : liveWorlds())
+        if (&pw->m_world == &scene->world()) return pw;
+    return nullptr;
 }
 
 Vec3 PhysicsWorld::gravity() const {
@@ -87,14 +86,22 @@ void PhysicsWorld::onObjectDestroyed(GameObject& object) {
     Impl& impl = *m_impl;
     {
         Impl::Busy guard(impl);
-        for (const auto& comp : object.components()) {
-            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-                uint32_t idx = impl.findEntry(*c);
-                if (idx != kNone) impl.removeEntry(idx, true);
-            } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+        // The object's colliders and bodies are found through the indexes by object, without
+        // looking at its components.
+        const SlotId id = object.slot();
+        if (id.index < impl.objectEntries.size()) {
+            for (uint32_t i = impl.objectEntries[id.index]; i != kNone;) {
+                uint32_t next = impl.entries[i].nextOnObject;
+                if (impl.entries[i].object.id() == id) impl.removeEntry(i, true);
+                i = next;
+            }
+        }
+        if (id.index < impl.objectBodies.size()) {
+            for (uint32_t b = impl.objectBodies[id.index]; b != kNone;
+                 b = impl.bodies[b].nextOnObject) {
+                if (impl.bodies[b].object.id() != id) continue;
                 // Every collider of the body is in the tree going away with it.
-                uint32_t b = impl.findBody(*rb);
-                for (uint32_t i = 0; b != kNone && i < impl.entries.size(); ++i)
+                for (uint32_t i = 0; i < impl.entries.size(); ++i)
                     if (impl.entries[i].alive && impl.entries[i].body == b)
                         impl.removeEntry(i, true);
             }
@@ -102,6 +109,14 @@ void PhysicsWorld::onObjectDestroyed(GameObject& object) {
         impl.finalizeBodies();
     }
     impl.flushEvents();
+}
+
+void PhysicsWorld::colliderStarted(Collider& c) {
+    m_impl->noteStarted(c);
+}
+
+void PhysicsWorld::bodySwitched(Rigidbody& rb) {
+    m_impl->noteSwitched(rb);
 }
 
 void PhysicsWorld::colliderStopped(Collider& c) {

@@ -4,11 +4,16 @@
 //
 // The app creates one per World and registers it with `world.addSystem`; game code reaches it
 // with PhysicsWorld::current(). It keeps Bullet's objects in step with the scene lazily:
-//  - the scene is walked for new and removed colliders only after a collider or rigid body was
-//    enabled or disabled somewhere (a process-wide counter bumped by their onEnable/onDisable);
-//    a collider that stops (disabled, object deactivated or destroyed) is removed at once;
-//  - every sync compares each collider's world pose and shape with what Bullet has and pushes
-//    only what changed (no allocation when nothing did);
+//  - a collider that starts (enabled, its object activated) is noted by its onEnable and built
+//    at the next sync; one that stops (disabled, object deactivated or destroyed) is removed at
+//    once. A rigid body switched on or off, or an object moved to another parent, has the
+//    colliders below it looked at again for the body they belong to. The whole scene is walked
+//    only at the first sync;
+//  - poses follow GameObject::MoveLog: a sync composes and compares with what Bullet has only
+//    the poses of colliders and bodies whose object or one of its parents moved;
+//  - each frame's sync also compares every collider's size, centre and trigger flag and every
+//    body's settings with what Bullet was given, and rebuilds what changed (no allocation when
+//    nothing did);
 //  - each preUpdate then steps the simulation in fixed steps and writes dynamic bodies' poses
 //    back to their objects.
 // Queries sync first, so they see objects created, moved, scaled, re-parented, activated or
@@ -16,12 +21,14 @@
 // centre, trigger flag) only when its object moved; an edit of those fields alone shows at the
 // next frame's update, or at once after syncNow().
 //
-// Trigger volumes: after each step every trigger collider is tested against the world with a
-// contact test (no ghost objects); a pair counts when at least one side has a Rigidbody and the
-// two do not belong to the same body. onTriggerEnter/onTriggerExit go to every active component
-// of each side's object and, when the collider sits on a child of its body, of the body's object
-// too. A collider that stops while inside gives the other side an exit at once. Pairs only
-// change when the simulation steps, so a frame that does not step (a paused game) keeps them.
+// Trigger volumes: after each step every trigger collider is tested against the colliders whose
+// boxes meet its own (exactly for boxes, spheres and capsules, which meet at their true surface,
+// sharp box edges included; no ghost objects); touching counts as overlapping. A pair counts
+// when at least one side has a Rigidbody and the two do not belong to the same body.
+// onTriggerEnter/onTriggerExit go to every active component of each side's object and, when the
+// collider sits on a child of its body, of the body's object too. A collider that stops while
+// inside gives the other side an exit at once. Pairs only change when the simulation steps, so a
+// frame that does not step (a paused game) keeps them.
 //
 // Destroy the PhysicsWorld before its World.
 
@@ -51,7 +58,7 @@ struct RaycastHit {
 struct PhysicsStats {
     uint64_t collidersBuilt = 0;  ///< Bullet shapes made for colliders, ever
     uint64_t bodiesBuilt = 0;     ///< Bullet rigid bodies made, ever
-    uint64_t sceneWalks = 0;      ///< scans of the scene for added or removed colliders
+    uint64_t sceneWalks = 0;      ///< scans of the whole scene for colliders (the first sync)
     uint64_t steps = 0;           ///< fixed steps simulated
     uint32_t colliders = 0;       ///< colliders known now
     uint32_t bodies = 0;          ///< rigid bodies simulated now
@@ -119,9 +126,13 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    static void noteStructureChanged();
-    static uint64_t structureVersion();
+    /// The physics world of the World that `c`'s object lives in; the current one for a
+    /// component without a scene.
+    static PhysicsWorld* worldOf(const Component& c);
+    void colliderStarted(Collider& c);
     void colliderStopped(Collider& c);
+    /// A rigid body switched on or off: the colliders below it may change bodies.
+    void bodySwitched(Rigidbody& rb);
     // The implementation reaches the components' physics handles through these.
     static uint32_t& entryHandle(Collider& c) { return c.m_physicsEntry; }
     static uint32_t entryHandle(const Collider& c) { return c.m_physicsEntry; }

@@ -53,10 +53,10 @@ void Rigidbody::wakeUp() {
 }
 
 void Rigidbody::onEnable() {
-    PhysicsWorld::noteStructureChanged();
+    if (PhysicsWorld* pw = PhysicsWorld::worldOf(*this)) pw->bodySwitched(*this);
 }
 void Rigidbody::onDisable() {
-    PhysicsWorld::noteStructureChanged();
+    if (PhysicsWorld* pw = PhysicsWorld::worldOf(*this)) pw->bodySwitched(*this);
 }
 
 }  // namespace sg
