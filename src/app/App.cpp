@@ -98,7 +98,7 @@ int runApp(const Options& opt) {
     if (!opt.headless) {
         std::string error;
         display = Display::create(opt.width, opt.height, "Store Game", error);
-        if (display) display->setRenderScale(opt.renderScale);
+        if (display) display->setRenderScale(opt.renderScale, opt.lighting);
         if (!display) {
             std::cerr << "No display available (" << error
                       << "); running the game headless instead." << std::endl;

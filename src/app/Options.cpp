@@ -24,6 +24,9 @@ const char* usageText() {
            "  --size WxH          window size (default 1280x720)\n"
            "  --render-scale S    share of the window's resolution the 3D scene is drawn at: "
            "0.5 to 1, or auto (default: lowered while frames are slow)\n"
+           "  --lighting L        point lights summed per pixel, per vertex (cheaper) or auto\n"
+           "                      (default: per vertex while frames are slow; per pixel when\n"
+           "                      --render-scale is fixed)\n"
            "  --dev               show the developer menu\n"
            "  --verbose           log debug lines\n"
            "  --help              this text\n";
@@ -106,6 +109,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!RenderScale::parse(v, o.renderScale)) {
                 error = "--render-scale needs \"auto\" or a number from 0.5 to 1, got '" +
                         std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--lighting") {
+            const char* v = value("--lighting");
+            if (!v) return std::nullopt;
+            if (!RenderScale::parseLighting(v, o.lighting)) {
+                error = "--lighting needs pixel, vertex or auto, got '" + std::string(v) + "'";
                 return std::nullopt;
             }
         } else if (a == "--fps-report") {

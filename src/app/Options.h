@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/RenderScale.h"
+
 namespace sg {
 
 struct Options {
@@ -23,6 +25,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::optional<float> renderScale;  ///< fixed share of the resolution; nothing: automatic
+    RenderScale::Lighting lighting = RenderScale::Lighting::Automatic;
     bool help = false;
 
     std::string remoteConfig;  ///< where the ads configuration comes from (empty: the build's)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,7 @@ float oblateArea(float a, float c) {
 std::vector<ShapeCase> shapes() {
     return {
         {"box", meshes::box(), true, 6.0f},
+        {"box in cells", meshes::gridBox(3, 1, 5), true, 6.0f},
         {"cylinder", meshes::cylinder(), true, kPi * 1.0f + 2.0f * kPi * 0.25f},
         {"sphere", meshes::sphere(), true, kPi},
         {"capsule", meshes::capsule(0.25f), true, kPi * 0.5f + oblateArea(0.5f, 0.25f)},
@@ -93,6 +95,42 @@ TEST(RenderMeshes, ShapesFillTheUnitCubeAndFaceOutwards) {
     }
     EXPECT_NEAR(meshes::plane().vertices[0].normal.y, 1.0f, 1e-6f);
     EXPECT_NEAR(meshes::quad().vertices[0].normal.z, 1.0f, 1e-6f);
+}
+
+TEST(RenderMeshes, ABoxInCellsHasTheCellsAskedForAndOneCellIsThePlainBox) {
+    const struct {
+        int x, y, z;
+        int cx, cy, cz;  ///< the counts after clamping
+    } cases[] = {{1, 1, 1, 1, 1, 1}, {13, 1, 17, 13, 1, 17}, {0, -3, 99, 1, 1, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "x" + std::to_string(c.y) + "x" + std::to_string(c.z));
+        MeshData m = meshes::gridBox(c.x, c.y, c.z);
+        const size_t cells = static_cast<size_t>(2 * (c.cx * c.cy + c.cy * c.cz + c.cz * c.cx));
+        EXPECT_EQ(m.indices.size(), cells * 6);
+        EXPECT_LE(m.vertices.size(), 65536u) << "indices are 16-bit";
+    }
+    // One cell each way is the plain box: the same triangles, wound the same way.
+    auto triangles = [](const MeshData& m) {
+        std::vector<std::tuple<PosKey, PosKey, PosKey>> out;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            PosKey t[3] = {key(m.vertices[m.indices[i]].position),
+                           key(m.vertices[m.indices[i + 1]].position),
+                           key(m.vertices[m.indices[i + 2]].position)};
+            int first = 0;  // rotated to start at the smallest corner: the winding stays
+            for (int k = 1; k < 3; ++k)
+                if (t[k] < t[first]) first = k;
+            out.emplace_back(t[first], t[(first + 1) % 3], t[(first + 2) % 3]);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(triangles(meshes::gridBox(1, 1, 1)), triangles(meshes::box()));
+    // The outline of a box in cells pushes out exactly like the plain box's corners.
+    for (const MeshVertex& v : meshes::gridBox(4, 2, 3).vertices) {
+        Vec3 corner{v.position.x < 0 ? -0.5f : 0.5f, v.position.y < 0 ? -0.5f : 0.5f,
+                    v.position.z < 0 ? -0.5f : 0.5f};
+        EXPECT_LT((v.outline - corner.normalized()).length(), 1e-5f);
+    }
 }
 
 TEST(RenderMeshes, ClosedShapesAreWatertightAndTheOutlineHullStaysClosed) {

@@ -162,6 +162,53 @@ TEST(RenderDetail, TheLevelFollowsTheShapesSizeOnScreenAndFlatShapesKeepOne) {
     }
 }
 
+TEST(RenderDetail, WithLightAtTheVerticesOnlyLargeBoxesAreCutIntoCells) {
+    View view;
+    BatchView bv = view.batchView();
+    auto item = [](MeshShape shape, Vec3 size, Quat rotation = {}) {
+        FrameScene::MeshItem m;
+        m.shape = static_cast<int>(shape);
+        m.model = Mat4::trs({0, 1, 5}, rotation, size);
+        return m;
+    };
+    const struct {
+        const char* name;
+        FrameScene::MeshItem item;
+        int x, y, z;  ///< cells along the box's own axes; 0: the plain mesh
+    } cases[] = {
+        {"the floor", item(MeshShape::Box, {13, 0.1f, 17}), 13, 1, 17},
+        {"a wall, turned", item(MeshShape::Box, {0.25f, 3.4f, 16}, Quat::euler(0, 90, 0)), 1, 4,
+         16},
+        {"a floor stripe", item(MeshShape::Box, {0.9f, 0.004f, 16}), 1, 1, 16},
+        {"longer than the most cells", item(MeshShape::Box, {200, 1, 1}), 24, 1, 1},
+        {"a shelf board stays plain", item(MeshShape::Box, {2.4f, 0.05f, 0.5f}), 0, 0, 0},
+        {"a large sphere is no box", item(MeshShape::Sphere, {6, 6, 6}), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bv.vertexLighting = true;
+        MeshKey k = BatchBuilder::meshKeyFor(c.item, bv);
+        EXPECT_EQ(k.cellsX, c.x);
+        EXPECT_EQ(k.cellsY, c.y);
+        EXPECT_EQ(k.cellsZ, c.z);
+        bv.vertexLighting = false;
+        MeshKey pixel = BatchBuilder::meshKeyFor(c.item, bv);
+        EXPECT_EQ(pixel.cellsX + pixel.cellsY + pixel.cellsZ, 0) << "lit per pixel: plain mesh";
+        if (c.x > 0) {
+            EXPECT_NE(k.packed(), pixel.packed()) << "the cut box needs its own mesh";
+        }
+    }
+    // Every field reaches the packed key (the renderer's mesh cache and the draw order use it).
+    MeshKey a{0, 0, 0, 24, 24, 24}, b = a;
+    b.cellsZ = 23;
+    EXPECT_NE(a.packed(), b.packed());
+    EXPECT_GT(a.packed(), 0);
+    b = a;
+    b.cellsX = 23;
+    EXPECT_NE(a.packed(), b.packed());
+    EXPECT_NE((MeshKey{3, 50, 2}).packed(), (MeshKey{3, 49, 2}).packed());
+}
+
 /// Every detail level of the curved shapes is a closed surface inside the unit cube, facing out,
 /// and each level has fewer triangles than the one before.
 TEST(RenderDetail, EveryLevelIsClosedAndCoarserLevelsAreSmaller) {

@@ -17,18 +17,76 @@ float after(RenderScale& r, int stretches, double ms) {
     return r.scale();
 }
 
-TEST(RenderScale, SlowStretchesStepDownToTheFloorAndQuickOnesBackToFull) {
+TEST(RenderScale, SlowStretchesFirstLightPerVertexThenStepDownToTheFloorAndBackUp) {
     RenderScale r;
+    EXPECT_TRUE(r.vertexLighting()) << "it starts with the light per vertex";
+    EXPECT_FLOAT_EQ(r.scale(), 1.0f) << "at full resolution";
+    EXPECT_FLOAT_EQ(after(r, 1, 8.0), 1.0f) << "a quick machine moves up to full quality";
+    EXPECT_FALSE(r.vertexLighting());
+    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f) << "the first step down is the lighting's";
+    EXPECT_TRUE(r.vertexLighting());
     EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f - RenderScale::kStep);
     EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f - 2 * RenderScale::kStep);
     EXPECT_FLOAT_EQ(after(r, 40, 30.0), RenderScale::kMin) << "never below the floor";
+    EXPECT_TRUE(r.vertexLighting());
     EXPECT_FLOAT_EQ(after(r, 3, 13.0), RenderScale::kMin) << "between the marks it stays";
     EXPECT_FLOAT_EQ(after(r, 1, 8.0), RenderScale::kMin + RenderScale::kStep);
-    EXPECT_FLOAT_EQ(after(r, 40, 8.0), 1.0f) << "never above full resolution";
+    EXPECT_FLOAT_EQ(after(r, 9, 8.0), 1.0f);
+    EXPECT_TRUE(r.vertexLighting()) << "full resolution comes back before per-pixel light";
+    EXPECT_FLOAT_EQ(after(r, 1, 8.0), 1.0f);
+    EXPECT_FALSE(r.vertexLighting());
+    EXPECT_FLOAT_EQ(after(r, 40, 8.0), 1.0f) << "never above full quality";
+    EXPECT_FALSE(r.vertexLighting());
+}
+
+TEST(RenderScale, AChosenLightingLeavesTheLadderOnlyTheResolution) {
+    RenderScale r;
+    r.setLighting(RenderScale::Lighting::PerPixel);
+    EXPECT_FLOAT_EQ(r.scale(), 1.0f) << "it starts at full resolution";
+    EXPECT_FALSE(r.vertexLighting());
+    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f - RenderScale::kStep);
+    EXPECT_FALSE(r.vertexLighting());
+    EXPECT_FLOAT_EQ(after(r, 40, 30.0), RenderScale::kMin);
+    EXPECT_FALSE(r.vertexLighting());
+
+    // Chosen part way down the ladder: the resolution it had stays reachable and in steps.
+    RenderScale v;
+    after(v, 40, 30.0);
+    v.setLighting(RenderScale::Lighting::PerVertex);
+    EXPECT_TRUE(v.vertexLighting());
+    EXPECT_FLOAT_EQ(v.scale(), RenderScale::kMin);
+    EXPECT_FLOAT_EQ(after(v, 40, 8.0), 1.0f);
+    EXPECT_TRUE(v.vertexLighting());
+
+    RenderScale fixed(0.7f);
+    EXPECT_FALSE(fixed.vertexLighting()) << "a fixed scale lights per pixel";
+    fixed.setLighting(RenderScale::Lighting::PerVertex);
+    EXPECT_TRUE(fixed.vertexLighting());
+    EXPECT_FLOAT_EQ(after(fixed, 10, 40.0), 0.7f);
+
+    const struct {
+        const char* text;
+        bool ok;
+        RenderScale::Lighting lighting;
+    } cases[] = {
+        {"auto", true, RenderScale::Lighting::Automatic},
+        {"pixel", true, RenderScale::Lighting::PerPixel},
+        {"vertex", true, RenderScale::Lighting::PerVertex},
+        {"Vertex", false, RenderScale::Lighting::PerPixel},
+        {"", false, RenderScale::Lighting::PerPixel},
+        {nullptr, false, RenderScale::Lighting::PerPixel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(none)");
+        RenderScale::Lighting got = RenderScale::Lighting::PerPixel;
+        EXPECT_EQ(RenderScale::parseLighting(c.text, got), c.ok);
+        EXPECT_EQ(got, c.lighting) << "a refused text leaves it as it was";
+    }
 }
 
 TEST(RenderScale, ASingleSlowFrameOrAStallChangesNothing) {
     RenderScale r;
+    r.setLighting(RenderScale::Lighting::PerPixel);
     r.frame(0.200);  // a scene load: slow, but alone in a quick stretch
     EXPECT_FLOAT_EQ(after(r, 1, 8.0), 1.0f);
     r.frame(5.0);  // the game was away (a pause, a debugger): not counted at all

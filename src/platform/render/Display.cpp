@@ -178,6 +178,8 @@ bool Display::init(int width, int height, const std::string& title, std::string&
         error = "ImGui could not make its GL objects";
         return false;
     }
+    // The font atlas lives in its texture now; its CPU copies (5 MB) are made again if needed.
+    ImGui::GetIO().Fonts->ClearTexData();
     m_scene = std::make_unique<SceneRenderer>();
     if (!m_scene->init(error)) return false;
     m_frame = std::make_unique<FrameScene>();
@@ -203,9 +205,13 @@ Display::~Display() {
     }
     if (m_scaledFrames > 0 && m_renderScale.automatic()) {
         char buf[128];
-        std::snprintf(buf, sizeof buf, "render scale: mean %.2f, lowest %.2f over %ld frames",
-                      m_scaleSum / static_cast<double>(m_scaledFrames),
-                      static_cast<double>(m_lowestScale), m_scaledFrames);
+        std::snprintf(
+            buf, sizeof buf,
+            "render scale: mean %.2f, lowest %.2f over %ld frames; lights per vertex "
+            "in %.0f%% of them",
+            m_scaleSum / static_cast<double>(m_scaledFrames), static_cast<double>(m_lowestScale),
+            m_scaledFrames,
+            100.0 * static_cast<double>(m_vertexLitFrames) / static_cast<double>(m_scaledFrames));
         log::info(buf);
     }
     if (m_context && m_window) SDL_GL_MakeCurrent(m_window, m_context);
@@ -372,6 +378,7 @@ void Display::render(World& world) {
     if (m_ui->prepareFonts(s.y)) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        ImGui::GetIO().Fonts->ClearTexData();
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -387,12 +394,14 @@ void Display::render(World& world) {
                             static_cast<double>(SDL_GetPerformanceFrequency()));
     m_lastRenderTicks = ticks;
     const float k = m_renderScale.scale();
+    m_scene->setVertexLighting(m_renderScale.vertexLighting());
     const int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
     const int sw = std::max(1, static_cast<int>(std::lround(s.x * k)));
     const int sh = std::max(1, static_cast<int>(std::lround(s.y * k)));
     const bool offscreen = camera && k < 0.999f && offscreenTarget(sw, sh);
     m_scaleSum += offscreen ? k : 1.0f;
     m_scaledFrames += 1;
+    if (m_renderScale.vertexLighting()) m_vertexLitFrames += 1;
     m_lowestScale = std::min(m_lowestScale, offscreen ? k : 1.0f);
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen ? m_fbo : 0);
@@ -403,7 +412,7 @@ void Display::render(World& world) {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (camera)
         m_scene->draw(*m_frame, *camera, offscreen ? Vec2{float(sw), float(sh)} : s,
-                      !offscreen || k >= 0.8f);
+                      (!offscreen || k >= 0.8f) && !m_renderScale.vertexLighting());
     if (offscreen) {
         // Stretched to the window; the HUD is then drawn over it at full resolution.
         gl::Disable(GL_SCISSOR_TEST);
@@ -421,8 +430,9 @@ void Display::render(World& world) {
     m_presented = false;
 }
 
-void Display::setRenderScale(std::optional<float> fixed) {
+void Display::setRenderScale(std::optional<float> fixed, RenderScale::Lighting lighting) {
     m_renderScale = fixed ? RenderScale(*fixed) : RenderScale();
+    m_renderScale.setLighting(lighting);
 }
 
 bool Display::offscreenTarget(int width, int height) {

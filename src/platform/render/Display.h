@@ -60,8 +60,9 @@ public:
     /// line when it cannot.
     bool saveScreenshot(const std::string& path);
     /// The resolution of the 3D scene: a fixed share of the window's (0.5..1), or automatic
-    /// (nothing; the default), see RenderScale.
-    void setRenderScale(std::optional<float> fixed);
+    /// (nothing; the default), and how its point lights are summed; see RenderScale.
+    void setRenderScale(std::optional<float> fixed,
+                        RenderScale::Lighting lighting = RenderScale::Lighting::Automatic);
 
 private:
     enum class Look { Off, Held, Toggled };
@@ -93,6 +94,7 @@ private:
     double m_scaleSum = 0.0;
     float m_lowestScale = 1.0f;
     long m_scaledFrames = 0;
+    long m_vertexLitFrames = 0;
     struct Totals {
         long frames = 0, sceneDraws = 0, uiDraws = 0, triangles = 0, instances = 0, culled = 0;
     } m_totals;

@@ -87,12 +87,29 @@ int detailLevelFor(float diameterPx) {
     return 0;
 }
 
+int cellsForLength(float metres) {
+    if (!(metres > kVertexLightCellMetres)) return 1;
+    const float n = std::ceil(metres / kVertexLightCellMetres);
+    return n >= static_cast<float>(meshes::kMaxGridCells) ? meshes::kMaxGridCells
+                                                          : static_cast<int>(n);
+}
+
 MeshKey BatchBuilder::meshKeyFor(const FrameScene::MeshItem& item, const BatchView& view) {
     MeshKey key;
     key.shape = item.shape >= 0 && item.shape < 6 ? item.shape : 0;
     if (key.shape == static_cast<int>(MeshShape::Capsule)) key.capsuleKey = item.capsuleKey;
-    if (!curved(key.shape)) return key;
     const Vec3 a0 = column(item.model, 0), a1 = column(item.model, 1), a2 = column(item.model, 2);
+    if (key.shape == static_cast<int>(MeshShape::Box) && view.vertexLighting) {
+        const float lx = a0.length(), ly = a1.length(), lz = a2.length();
+        const int x = cellsForLength(lx), y = cellsForLength(ly), z = cellsForLength(lz);
+        if (std::max({lx, ly, lz}) > kVertexLightLargeMetres) {
+            key.cellsX = x;
+            key.cellsY = y;
+            key.cellsZ = z;
+        }
+        return key;
+    }
+    if (!curved(key.shape)) return key;
     // The round part: all three axes of a sphere, the x-z section of a cylinder or capsule
     // (their caps are built round for the object's own proportions).
     float across = std::max(a0.length(), a2.length());

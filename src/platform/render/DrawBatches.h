@@ -31,15 +31,29 @@ private:
 /// screen: the edges of the coarser shape stay within half a pixel of the round one.
 int detailLevelFor(float diameterPx);
 
-/// Identifies one GPU mesh: the shape, its capsule cap key (0 for other shapes) and the level.
+/// Identifies one GPU mesh: the shape, its capsule cap key (0 for other shapes), the level and,
+/// for a box cut into cells, the cells along x, y and z (0 for the plain mesh).
 struct MeshKey {
     int shape = 0;
     int capsuleKey = 0;
     int level = 0;
+    int cellsX = 0, cellsY = 0, cellsZ = 0;
     constexpr bool operator==(const MeshKey&) const = default;
-    /// One number for sorting and for the renderer's mesh cache.
-    constexpr int32_t packed() const { return (capsuleKey * 8 + shape) * 4 + level; }
+    /// One number for sorting and for the renderer's mesh cache (cap keys are 0..50, cells
+    /// 0..31).
+    constexpr int32_t packed() const {
+        return (((cellsZ * 32 + cellsY) * 32 + cellsX) * 64 + capsuleKey) * 32 + shape * 4 + level;
+    }
 };
+
+/// With light summed at the vertices, a large box (the floor, walls, ceiling: any edge longer
+/// than kVertexLightLargeMetres) is cut into cells no longer than kVertexLightCellMetres on each
+/// side, so the light across it keeps its gradients; smaller ones are lit well enough at their
+/// corners.
+constexpr float kVertexLightCellMetres = 1.0f;
+constexpr float kVertexLightLargeMetres = 2.5f;
+/// Cells along an edge of `metres` (1 for anything up to one cell).
+int cellsForLength(float metres);
 
 /// What the lit and the outline shaders read per instance (the attribute layout is
 /// SceneRenderer's). 120 bytes.
@@ -67,6 +81,8 @@ struct BatchView {
     /// Screen pixels that one metre covers one metre in front of the eye (projection's y scale
     /// times half the screen height).
     float pixelsPerMetre = 1;
+    /// Point lights summed per vertex: large boxes are drawn cut into cells.
+    bool vertexLighting = false;
 };
 
 /// Builds the frame's instance data and draws. Vectors are kept between frames.

@@ -127,6 +127,50 @@ MeshData box() {
     return m;
 }
 
+MeshData gridBox(int nx, int ny, int nz) {
+    nx = std::clamp(nx, 1, kMaxGridCells);
+    ny = std::clamp(ny, 1, kMaxGridCells);
+    nz = std::clamp(nz, 1, kMaxGridCells);
+    MeshData m;
+    struct Face {
+        Vec3 n, u, v;
+        int cu, cv;
+    };
+    // As box(): u x v is the outward normal, so the cells wind the same way.
+    const Face faces[6] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, ny, nz}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, nz, ny},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, nz, nx}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, nx, nz},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, nx, ny}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, ny, nx},
+    };
+    for (const Face& f : faces) {
+        const auto base = static_cast<uint16_t>(m.vertices.size());
+        for (int j = 0; j <= f.cv; ++j) {
+            for (int i = 0; i <= f.cu; ++i) {
+                const float a = 2.0f * static_cast<float>(i) / static_cast<float>(f.cu) - 1.0f;
+                const float b = 2.0f * static_cast<float>(j) / static_cast<float>(f.cv) - 1.0f;
+                Vec3 p = (f.n + f.u * a + f.v * b) * 0.5f;
+                // The outline pushes every point of a face out like the nearest corner, so the
+                // pushed-out hull is the plain box's.
+                Vec3 corner =
+                    (f.n + f.u * (a < 0 ? -1.0f : 1.0f) + f.v * (b < 0 ? -1.0f : 1.0f)) * 0.5f;
+                m.vertices.push_back({p, f.n, corner.normalized()});
+            }
+        }
+        const int row = f.cu + 1;
+        for (int j = 0; j < f.cv; ++j) {
+            for (int i = 0; i < f.cu; ++i) {
+                const auto c0 = static_cast<uint16_t>(base + j * row + i);
+                const auto c1 = static_cast<uint16_t>(c0 + 1);
+                const auto c2 = static_cast<uint16_t>(c0 + row + 1);
+                const auto c3 = static_cast<uint16_t>(c0 + row);
+                addTriangle(m, c0, c1, c2);
+                addTriangle(m, c0, c2, c3);
+            }
+        }
+    }
+    return m;
+}
+
 MeshData cylinder(int segments) {
     MeshData m;
     revolve(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);

@@ -35,6 +35,10 @@ struct MeshData {
 namespace meshes {
 
 MeshData box();
+/// The unit box with each face cut into cells: `nx` x `ny` x `nz` along the three axes (1 to
+/// kMaxGridCells each; 1, 1, 1 is box() again), for light summed at the vertices.
+constexpr int kMaxGridCells = 24;
+MeshData gridBox(int nx, int ny, int nz);
 MeshData cylinder(int segments = 32);
 MeshData sphere(int segments = 32, int rings = 16);
 /// `capHeight`: height of each cap in the unit mesh (0..0.5; 0.5 makes an ellipsoid).

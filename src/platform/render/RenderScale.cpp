@@ -7,8 +7,53 @@
 
 namespace sg {
 
+namespace {
+constexpr int kScaleSteps = 10;  // (1 - kMin) / kStep
+static_assert(kScaleSteps * RenderScale::kStep > 1.0f - RenderScale::kMin - 1e-4f &&
+              kScaleSteps * RenderScale::kStep < 1.0f - RenderScale::kMin + 1e-4f);
+}  // namespace
+
+RenderScale::RenderScale() : m_step(startStep()) {}
+
 RenderScale::RenderScale(float fixed)
     : m_scale(std::isfinite(fixed) ? std::clamp(fixed, kMin, 1.0f) : 1.0f), m_fixed(true) {}
+
+bool RenderScale::vertexLighting() const {
+    switch (m_lighting) {
+        case Lighting::PerPixel:
+            return false;
+        case Lighting::PerVertex:
+            return true;
+        case Lighting::Automatic:
+            break;
+    }
+    return !m_fixed && m_step >= 1;
+}
+
+void RenderScale::setLighting(Lighting lighting) {
+    m_lighting = lighting;
+    m_step = m_moved ? std::min(m_step, mostSteps()) : startStep();
+    applyStep();
+}
+
+int RenderScale::startStep() const {
+    // Light per vertex first: the first frames of a slow machine then cost no more than the
+    // rest (they would be most of its slowest frames), and a fast one moves up within half a
+    // second, the two looking nearly the same.
+    return !m_fixed && m_lighting == Lighting::Automatic ? 1 : 0;
+}
+
+int RenderScale::mostSteps() const {
+    // With the lighting left to the ladder its first step is the lighting's.
+    return kScaleSteps + (m_lighting == Lighting::Automatic ? 1 : 0);
+}
+
+void RenderScale::applyStep() {
+    if (m_fixed) return;
+    // Whole steps from 1, so that the scale never drifts between values.
+    const int scaleSteps = m_lighting == Lighting::Automatic ? std::max(0, m_step - 1) : m_step;
+    m_scale = 1.0f - static_cast<float>(scaleSteps) * kStep;
+}
 
 float RenderScale::frame(double seconds) {
     if (m_fixed) return m_scale;
@@ -18,14 +63,14 @@ float RenderScale::frame(double seconds) {
     const double mean = m_seconds / m_frames;
     m_frames = 0;
     m_seconds = 0.0;
-    // Whole steps from 1, so that the scale never drifts between values.
-    int steps = static_cast<int>(std::lround((1.0f - m_scale) / kStep));
-    const int most = static_cast<int>(std::lround((1.0f - kMin) / kStep));
-    if (mean > kSlowSeconds && steps < most)
-        ++steps;
-    else if (mean < kFastSeconds && steps > 0)
-        --steps;
-    m_scale = 1.0f - static_cast<float>(steps) * kStep;
+    if (mean > kSlowSeconds && m_step < mostSteps()) {
+        ++m_step;
+        m_moved = true;
+    } else if (mean < kFastSeconds && m_step > 0) {
+        --m_step;
+        m_moved = true;
+    }
+    applyStep();
     return m_scale;
 }
 
@@ -40,6 +85,19 @@ bool RenderScale::parse(const char* text, std::optional<float>& fixed) {
     auto r = std::from_chars(text, end, v);
     if (r.ec != std::errc{} || r.ptr != end || !(v >= kMin && v <= 1.0f)) return false;
     fixed = v;
+    return true;
+}
+
+bool RenderScale::parseLighting(const char* text, Lighting& lighting) {
+    if (!text) return false;
+    if (std::strcmp(text, "auto") == 0)
+        lighting = Lighting::Automatic;
+    else if (std::strcmp(text, "pixel") == 0)
+        lighting = Lighting::PerPixel;
+    else if (std::strcmp(text, "vertex") == 0)
+        lighting = Lighting::PerVertex;
+    else
+        return false;
     return true;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// How much of the window's resolution the 3D scene is drawn at. On a machine that cannot draw
-// the store at full resolution within a frame's time (a software renderer on few cores), the
-// scene is drawn smaller and stretched to the window, while the HUD and panels stay sharp; on
-// one that can, it stays at full resolution.
+// How much the 3D scene costs to draw: how its point lights are summed and how much of the
+// window's resolution it is drawn at. On a machine that cannot draw the store at full quality
+// within a frame's time (a software renderer on few cores), the lights are first summed at the
+// vertices instead of at every pixel (large surfaces are then drawn in cells, so the lamps'
+// light keeps its shape), and if that is not enough the scene is drawn smaller and stretched to
+// the window, while the HUD and panels stay sharp; on a machine that can, nothing changes.
 //
 // Automatic: the mean frame time over each stretch of `kWindow` frames decides. Above the slow
-// mark the scale steps down, below the fast mark it steps back up (never above 1), in between it
-// stays, so a single slow frame (a scene load, a shader compile) changes nothing. Fixed: a
-// scale given on the command line is kept.
+// mark it takes one step down the ladder (per-pixel light at full resolution, per-vertex light
+// at full resolution, then the resolution in steps of kStep down to kMin), below the fast mark
+// one step back up, in between it stays, so a single slow frame (a scene load, a shader
+// compile) changes nothing. It starts on the second rung (per-vertex light, full resolution).
+// Fixed: a scale given on the command line is kept, with per-pixel light unless the lighting is
+// chosen too.
 
 #include <optional>
 
@@ -23,7 +28,10 @@ public:
     static constexpr double kSlowSeconds = 0.0155;
     static constexpr double kFastSeconds = 0.0105;
 
-    RenderScale() = default;
+    enum class Lighting { Automatic, PerPixel, PerVertex };
+
+    /// Automatic, starting one step down: full resolution with the light per vertex.
+    RenderScale();
     /// A fixed scale (clamped to kMin..1).
     explicit RenderScale(float fixed);
 
@@ -32,14 +40,29 @@ public:
     float frame(double seconds);
     float scale() const { return m_scale; }
     bool automatic() const { return !m_fixed; }
+    /// True while the point lights are summed at the vertices.
+    bool vertexLighting() const;
+    /// Keeps the lighting one way (the ladder then only moves the resolution), or leaves it to
+    /// the ladder again (Automatic; per-pixel with a fixed scale).
+    void setLighting(Lighting lighting);
 
     /// The scale a command-line text names: "auto" gives nothing (automatic), a number in
     /// 0.5..1 a fixed scale; anything else is refused (false).
     static bool parse(const char* text, std::optional<float>& fixed);
+    /// The lighting a command-line text names: "auto", "pixel" or "vertex"; else false.
+    static bool parseLighting(const char* text, Lighting& lighting);
 
 private:
+    /// Steps down the ladder from full quality, and how many there are.
+    int mostSteps() const;
+    int startStep() const;
+    void applyStep();
+
     float m_scale = 1.0f;
     bool m_fixed = false;
+    Lighting m_lighting = Lighting::Automatic;
+    int m_step = 0;
+    bool m_moved = false;  ///< a stretch of frames has moved it since it was made
     int m_frames = 0;
     double m_seconds = 0.0;
 };

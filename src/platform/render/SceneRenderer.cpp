@@ -19,38 +19,16 @@ constexpr float kOutlinePull = 0.25f;  ///< metres the rim is moved towards the 
 
 // Per instance (attribute divisor 1): the model matrix at 3-6, the normal matrix at 7-9, the
 // colour at 10 and the emission at 11 (MeshInstance); per vertex: position, normal, outline.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in mat3 iNormalMat;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in float iEmission;
-uniform mat4 uViewProj;
-invariant gl_Position;
-out vec3 vWorldPos;
-out vec3 vNormal;
-flat out vec4 vColor;
-flat out float vEmission;
-void main() {
-    vec4 wp = iModel * vec4(aPos, 1.0);
-    vWorldPos = wp.xyz;
-    vNormal = iNormalMat * aNormal;
-    vColor = iColor;
-    vEmission = iEmission;
-    gl_Position = uViewProj * wp;
-}
-)";
-
-// Built once per number of point lights (POINT_LIGHTS, defined in front of it): a loop of a
-// fixed length reads its lights at fixed places, which the software rasteriser runs far faster
-// than a loop over a uniform count. uPointPos.w holds 1 / range^2.
-const char* kLitFragmentBody = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-flat in vec4 vColor;
-flat in float vEmission;
-uniform int uTwoSided;
+// Built once per number of point lights (POINT_LIGHTS) and lighting mode (VERTEX_LIGHTS),
+// both defined in front of the bodies. A loop of a fixed length reads its lights at fixed
+// places, which the software rasteriser runs far faster than a loop over a uniform count.
+// uPointPos.w holds 1 / range^2.
+//
+// Per pixel (VERTEX_LIGHTS 0) the fragment shader lights each pixel. Per vertex the vertex
+// shader lights the mesh's corners and each triangle blends their colours, so a pixel costs
+// next to nothing; large boxes are then drawn in cells (BatchView::vertexLighting) so that the
+// pools of lamp light on the floor and walls keep their shape.
+const char* kLitCommon = R"(
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uDirDir;
@@ -59,18 +37,16 @@ uniform vec3 uDirColor;
 uniform vec4 uPointPos[POINT_LIGHTS];
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
-out vec4 oColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    if (uTwoSided != 0 && !gl_FrontFacing) n = -n;
-    vec3 albedo = vColor.rgb * vColor.rgb;  // gamma 2 (cheap and close to sRGB)
+// The colour of a surface of colour `base` (sRGB-ish) with normal `n` at `p`, before the alpha.
+vec3 shade(vec3 base, float emission, vec3 n, vec3 p) {
+    vec3 albedo = base * base;  // gamma 2 (cheap and close to sRGB)
     vec3 light = mix(uGround, uSky, n.y * 0.5 + 0.5);
     // Slightly less ambient low down, so things sit on the floor instead of floating.
-    light *= 0.78 + 0.22 * smoothstep(0.0, 1.2, vWorldPos.y);
+    light *= 0.78 + 0.22 * smoothstep(0.0, 1.2, p.y);
     light += uDirColor * max(dot(n, uDirDir), 0.0);
 #if POINT_LIGHTS > 0
     for (int i = 0; i < POINT_LIGHTS; ++i) {
-        vec3 d = uPointPos[i].xyz - vWorldPos;
+        vec3 d = uPointPos[i].xyz - p;
         float dist2 = max(dot(d, d), 1e-8);
         float f = clamp(1.0 - dist2 * uPointPos[i].w, 0.0, 1.0);
         // Lambert (n . d / |d|), smooth to zero at the range, with a soft inverse-square
@@ -82,9 +58,69 @@ void main() {
     vec3 lit = albedo * light;
     // Soft shoulder instead of a hard clip where several lights add up.
     lit = lit / (1.0 + 0.12 * lit);
-    vec3 c = mix(lit, albedo, clamp(vEmission, 0.0, 1.0));
-    oColor = vec4(sqrt(clamp(c, 0.0, 1.0)), vColor.a);
+    vec3 c = mix(lit, albedo, clamp(emission, 0.0, 1.0));
+    return sqrt(clamp(c, 0.0, 1.0));
 }
+)";
+
+// Per instance (attribute divisor 1): the model matrix at 3-6, the normal matrix at 7-9, the
+// colour at 10 and the emission at 11 (MeshInstance); per vertex: position, normal, outline.
+const char* kLitVertexBody = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iEmission;
+uniform mat4 uViewProj;
+invariant gl_Position;
+#if VERTEX_LIGHTS
+uniform int uTwoSided;
+uniform vec3 uEye;
+out vec3 vShade;
+flat out float vAlpha;
+#else
+out vec3 vWorldPos;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out float vEmission;
+#endif
+void main() {
+    vec4 wp = iModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * wp;
+#if VERTEX_LIGHTS
+    vec3 n = normalize(iNormalMat * aNormal);
+    // A flat shape drawn from both sides is lit on the side that faces the eye.
+    if (uTwoSided != 0 && dot(n, uEye - wp.xyz) < 0.0) n = -n;
+    vShade = shade(iColor.rgb, iEmission, n, wp.xyz);
+    vAlpha = iColor.a;
+#else
+    vWorldPos = wp.xyz;
+    vNormal = iNormalMat * aNormal;
+    vColor = iColor;
+    vEmission = iEmission;
+#endif
+}
+)";
+
+const char* kLitFragmentBody = R"(
+out vec4 oColor;
+#if VERTEX_LIGHTS
+in vec3 vShade;
+flat in float vAlpha;
+void main() { oColor = vec4(vShade, vAlpha); }
+#else
+in vec3 vWorldPos;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in float vEmission;
+uniform int uTwoSided;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (uTwoSided != 0 && !gl_FrontFacing) n = -n;
+    oColor = vec4(shade(vColor.rgb, vEmission, n, vWorldPos), vColor.a);
+}
+#endif
 )";
 
 const char* kOutlineVertex = R"(#version 330 core
@@ -125,6 +161,11 @@ uniform vec4 uColor;
 out vec4 oColor;
 void main() { oColor = uColor; }
 )";
+
+std::string litHeader(int pointLights, bool vertexLights) {
+    return "#version 330 core\n#define POINT_LIGHTS " + std::to_string(pointLights) +
+           "\n#define VERTEX_LIGHTS " + (vertexLights ? "1" : "0") + "\n";
+}
 
 unsigned compile(GLenum type, const char* src, std::string& error) {
     GLuint s = gl::CreateShader(type);
@@ -180,18 +221,20 @@ SceneRenderer::~SceneRenderer() {
         if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
     }
     if (m_instanceBuffer) gl::DeleteBuffers(1, &m_instanceBuffer);
-    for (const LitProgram& p : m_litPrograms)
-        if (p.id) gl::DeleteProgram(p.id);
+    for (const auto& mode : m_litPrograms)
+        for (const LitProgram& p : mode)
+            if (p.id) gl::DeleteProgram(p.id);
     if (m_outline.id) gl::DeleteProgram(m_outline.id);
     if (m_depth.id) gl::DeleteProgram(m_depth.id);
 }
 
 bool SceneRenderer::init(std::string& error) {
     // The store's lights; other counts are built when a scene first has them.
-    if (!litProgram(6, error)) return false;
+    if (!litProgram(6, false, error) || !litProgram(6, true, error)) return false;
     m_outline.id = link(kOutlineVertex, kOutlineFragment, error);
     if (!m_outline.id) return false;
-    m_depth.id = link(kLitVertex, kDepthFragment, error);
+    const std::string depthVertex = litHeader(0, false) + kLitCommon + kLitVertexBody;
+    m_depth.id = link(depthVertex.c_str(), kDepthFragment, error);
     if (!m_depth.id) return false;
     m_depth.viewProj = gl::GetUniformLocation(m_depth.id, "uViewProj");
 
@@ -255,19 +298,23 @@ const SceneRenderer::GpuMesh& SceneRenderer::meshFor(MeshKey key) {
     auto it = m_meshes.find(key.packed());
     if (it != m_meshes.end()) return it->second;
     MeshData data =
-        key.shape == static_cast<int>(MeshShape::Capsule)
+        key.cellsX > 0 ? meshes::gridBox(key.cellsX, key.cellsY, key.cellsZ)
+        : key.shape == static_cast<int>(MeshShape::Capsule)
             ? meshes::capsuleAtLevel(meshes::capsuleCapHeightForKey(key.capsuleKey), key.level)
             : meshes::build(static_cast<MeshShape>(key.shape), key.level);
     return m_meshes.emplace(key.packed(), upload(data)).first->second;
 }
 
-const SceneRenderer::LitProgram* SceneRenderer::litProgram(int pointLights, std::string& error) {
-    LitProgram& p = m_litPrograms[static_cast<size_t>(std::clamp(pointLights, 0, kMaxPointLights))];
+const SceneRenderer::LitProgram* SceneRenderer::litProgram(int pointLights, bool vertexLights,
+                                                           std::string& error) {
+    pointLights = std::clamp(pointLights, 0, kMaxPointLights);
+    LitProgram& p = m_litPrograms[vertexLights ? 1 : 0][static_cast<size_t>(pointLights)];
     if (p.id) return &p;
     if (p.failed) return nullptr;
-    const std::string fragment = "#version 330 core\n#define POINT_LIGHTS " +
-                                 std::to_string(pointLights) + "\n" + kLitFragmentBody;
-    p.id = link(kLitVertex, fragment.c_str(), error);
+    const std::string header = litHeader(pointLights, vertexLights);
+    const std::string vertex = header + kLitCommon + kLitVertexBody;
+    const std::string fragment = header + kLitCommon + kLitFragmentBody;
+    p.id = link(vertex.c_str(), fragment.c_str(), error);
     if (!p.id) {
         p.failed = true;
         return nullptr;
@@ -281,6 +328,7 @@ const SceneRenderer::LitProgram* SceneRenderer::litProgram(int pointLights, std:
     p.dirColor = loc("uDirColor");
     p.pointPos = loc("uPointPos");
     p.pointColor = loc("uPointColor");
+    p.eye = loc("uEye");
     return &p;
 }
 
@@ -310,13 +358,14 @@ const SceneRenderer::LitProgram* SceneRenderer::useLitProgram(const FrameScene& 
         m_points.resize(kMaxPointLights);
     }
     std::string error;
-    const LitProgram* lit = litProgram(static_cast<int>(m_points.size()), error);
+    const LitProgram* lit = litProgram(static_cast<int>(m_points.size()), m_vertexLighting, error);
     if (!lit) {
         if (!error.empty()) log::error("scene shader: " + error);
         return nullptr;
     }
     gl::UseProgram(lit->id);
     gl::UniformMatrix4fv(lit->viewProj, 1, GL_FALSE, viewProj.m);
+    if (lit->eye >= 0) gl::Uniform3f(lit->eye, eye.x, eye.y, eye.z);
 
     // Ambient: a little warmer from above than from below.
     gl::Uniform3f(lit->sky, 0.46f, 0.43f, 0.38f);
@@ -399,6 +448,7 @@ void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 siz
     bv.viewProj = viewProj;
     bv.eye = eye;
     bv.pixelsPerMetre = std::fabs(proj.at(1, 1)) * size.y * 0.5f;
+    bv.vertexLighting = m_vertexLighting;
     m_batches.build(scene.meshes, bv);
     const auto& instances = m_batches.instances();
     m_stats.instances = static_cast<int>(instances.size());

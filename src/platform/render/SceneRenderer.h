@@ -38,6 +38,10 @@ public:
     /// shading the pixels costs more than going over the meshes twice (full resolution).
     void draw(const FrameScene& scene, const Camera& camera, Vec2 size, bool depthFirst = true);
 
+    /// Point lights summed per vertex (cheaper, large surfaces drawn in cells) or per pixel.
+    void setVertexLighting(bool on) { m_vertexLighting = on; }
+    bool vertexLighting() const { return m_vertexLighting; }
+
     /// Outline thickness in pixels for an Outline width, on a screen `screenHeight` tall.
     static float outlinePixels(float outlineWidth, float screenHeight);
 
@@ -63,6 +67,7 @@ private:
         int viewProj = -1, twoSided = -1;
         int sky = -1, ground = -1, dirDir = -1, dirColor = -1;
         int pointPos = -1, pointColor = -1;
+        int eye = -1;
     };
     struct OutlineProgram {
         unsigned id = 0;
@@ -72,8 +77,8 @@ private:
 
     GpuMesh upload(const MeshData& data);
     const GpuMesh& meshFor(MeshKey key);
-    /// The lit program for a number of point lights, built on first use.
-    const LitProgram* litProgram(int pointLights, std::string& error);
+    /// The lit program for a number of point lights and a lighting mode, built on first use.
+    const LitProgram* litProgram(int pointLights, bool vertexLights, std::string& error);
     /// Picks the frame's lights, binds the lit program for them and sets its uniforms.
     const LitProgram* useLitProgram(const FrameScene& scene, Vec3 eye, const Mat4& viewProj);
     /// One instanced draw of a batch (the program is bound; the instance buffer is filled):
@@ -81,7 +86,8 @@ private:
     void drawBatch(const DrawBatch& batch, bool& cullOn, const LitProgram* lit,
                    bool depthOnly = false);
 
-    LitProgram m_litPrograms[kMaxPointLights + 1];
+    LitProgram m_litPrograms[2][kMaxPointLights + 1];  ///< per pixel, per vertex
+    bool m_vertexLighting = false;
     OutlineProgram m_outline;
     std::map<int32_t, GpuMesh> m_meshes;  ///< by MeshKey::packed(), made on first use
     unsigned m_instanceBuffer = 0;

@@ -100,6 +100,8 @@ bool UiRenderer::prepareFonts(float height) {
         m_regular[i] = load(kFontRegular, haveRegular, kRegularSizes[i] * scale);
     for (int i = 0; i < 3; ++i) m_bold[i] = load(kFontBold, haveBold, kBoldSizes[i] * scale);
     io.Fonts->Build();
+    log::debug("UI fonts: atlas " + std::to_string(io.Fonts->TexWidth) + " x " +
+               std::to_string(io.Fonts->TexHeight));
     io.FontDefault = m_regular[1];
     m_fontScale = scale;
     return true;
