@@ -184,7 +184,17 @@ if [ "$mode" = every-write ]; then
             [ $rc -eq 0 ] && how="ended first: the point came fewer than $n times"
             [ $rc -eq 0 ] || [ $rc -eq 137 ] || how="exit $rc"
             judge "$point $n of $times" "$data" "$how"
-            [ $rc -eq 0 ] || [ $rc -eq 137 ] || failed=$((failed + 1))
+            if [ $rc -ne 0 ] && [ $rc -ne 137 ]; then
+                failed=$((failed + 1))
+                # A sanitizer's report or an abort message if there is one, else the log's end.
+                echo "  the play's log:"
+                if grep -qE "ERROR: |runtime error|terminate called|Assertion" "$data.log"; then
+                    grep -m 1 -A 60 -E "ERROR: |runtime error|terminate called|Assertion" \
+                        "$data.log" | sed 's/^/    /'
+                else
+                    tail -n 40 "$data.log" | sed 's/^/    /'
+                fi
+            fi
             rounds=$((rounds + 1))
             rm -rf "$data" "$data".*
         done

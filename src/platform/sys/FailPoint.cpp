@@ -22,9 +22,11 @@ struct State {
     std::map<std::string, long, std::less<>> counts;
 };
 
+// Never destroyed: the save writer's thread can reach a point while the game is exiting, after
+// function-local statics made later than the writer are gone.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 // 0: not read yet, 1: no point is armed, 2: armed or counting.
