@@ -162,6 +162,9 @@ public:
     /// `end`; false when the log lost some of them or the subtrees hold more objects than the
     /// world has records (then each record is asked instead).
     bool followLogged(uint64_t since, uint64_t end, bool owners);
+    /// A collider whose object or a parent moved: its pose synced, or, when `owners` (something
+    /// was re-parented) and it now belongs to another body, rebuilt.
+    void syncMovedEntry(uint32_t index, bool owners, bool full);
     /// `owners`: some object changed parents, so the colliders found also get the body they
     /// belong to now. False when `budget` (objects to look at) ran out.
     bool syncMovedTree(const GameObject& root, bool owners, size_t& budget);

@@ -58,12 +58,7 @@ bool PhysicsWorld::Impl::syncMoved(bool fields) {
             }
             // A part of a body takes the body's scale: it looks at all its parents too.
             if (anyMoved && chainMoved(o, since)) {
-                Collider* c = owners ? e.collider.get() : nullptr;
-                Rigidbody* owner = c ? c->attachedRigidbody() : nullptr;
-                if (c && owner != ownerOf(e))
-                    rebuildEntry(i, owner);
-                else
-                    syncEntry(i, fields);
+                syncMovedEntry(i, owners, fields);
             } else if (fields) {
                 checkColliderFields(i);
             }
@@ -72,6 +67,16 @@ bool PhysicsWorld::Impl::syncMoved(bool fields) {
     movesRead = end;
     Log::readUpTo(end);
     return true;
+}
+
+void PhysicsWorld::Impl::syncMovedEntry(uint32_t index, bool owners, bool full) {
+    // After a re-parenting the collider may belong to another body now: then it is rebuilt.
+    Collider* c = owners ? entries[index].collider.get() : nullptr;
+    Rigidbody* owner = c ? c->attachedRigidbody() : nullptr;
+    if (c && owner != ownerOf(entries[index]))
+        rebuildEntry(index, owner);
+    else
+        syncEntry(index, full);
 }
 
 bool PhysicsWorld::Impl::followLogged(uint64_t since, uint64_t end, bool owners) {
@@ -101,14 +106,7 @@ bool PhysicsWorld::Impl::syncMovedTree(const GameObject& root, bool owners, size
         for (uint32_t i = objectEntries[id.index]; i != kNone;) {
             // A rebuilt entry goes to the front of the list, already up to date.
             uint32_t next = entries[i].nextOnObject;
-            if (entries[i].object.id() == id) {
-                Collider* c = owners ? entries[i].collider.get() : nullptr;
-                Rigidbody* owner = c ? c->attachedRigidbody() : nullptr;
-                if (c && owner != ownerOf(entries[i]))
-                    rebuildEntry(i, owner);
-                else
-                    syncEntry(i, false);
-            }
+            if (entries[i].object.id() == id) syncMovedEntry(i, owners, false);
             i = next;
         }
     }

@@ -104,29 +104,6 @@ MeshData flat(Vec3 u, Vec3 v, Vec3 n) {
 
 }  // namespace
 
-MeshData box() {
-    MeshData m;
-    struct Face {
-        Vec3 n, u, v;
-    };
-    const Face faces[6] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
-    };
-    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
-    for (const Face& f : faces) {
-        auto base = static_cast<uint16_t>(m.vertices.size());
-        for (int i = 0; i < 4; ++i) {
-            Vec3 p = (f.n + f.u * su[i] + f.v * sv[i]) * 0.5f;
-            m.vertices.push_back({p, f.n, p.normalized()});
-        }
-        addTriangle(m, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2));
-        addTriangle(m, base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3));
-    }
-    return m;
-}
-
 MeshData gridBox(int nx, int ny, int nz) {
     nx = std::clamp(nx, 1, kMaxGridCells);
     ny = std::clamp(ny, 1, kMaxGridCells);
@@ -169,6 +146,10 @@ MeshData gridBox(int nx, int ny, int nz) {
         }
     }
     return m;
+}
+
+MeshData box() {
+    return gridBox(1, 1, 1);
 }
 
 MeshData cylinder(int segments) {
