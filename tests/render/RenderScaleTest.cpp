@@ -1,5 +1,6 @@
-// The scene's share of the window's resolution: stepped down by slow stretches of frames, back
-// up by quick ones, left alone by single spikes and by frames in between; fixed when given.
+// How the scene is drawn: its light per pixel or per vertex and, with per-pixel light, its share
+// of the window's resolution; stepped down by slow stretches of frames, back up by quick ones,
+// left alone by single spikes and by frames in between; fixed when given.
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,26 @@ float after(RenderScale& r, int stretches, double ms) {
     return r.scale();
 }
 
-TEST(RenderScale, SlowStretchesFirstLightPerVertexThenStepDownToTheFloorAndBackUp) {
+TEST(RenderScale, LeftToItselfItMovesBetweenPerPixelAndPerVertexLightAtFullResolution) {
     RenderScale r;
     EXPECT_TRUE(r.vertexLighting()) << "it starts with the light per vertex";
     EXPECT_FLOAT_EQ(r.scale(), 1.0f) << "at full resolution";
     EXPECT_FLOAT_EQ(after(r, 1, 8.0), 1.0f) << "a quick machine moves up to full quality";
     EXPECT_FALSE(r.vertexLighting());
-    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f) << "the first step down is the lighting's";
+    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f) << "the step down is the lighting's";
     EXPECT_TRUE(r.vertexLighting());
-    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f - RenderScale::kStep);
-    EXPECT_FLOAT_EQ(after(r, 1, 30.0), 1.0f - 2 * RenderScale::kStep);
-    EXPECT_FLOAT_EQ(after(r, 40, 30.0), RenderScale::kMin) << "never below the floor";
+    // Per vertex a smaller scene saves no more than stretching it costs: it stays sharp.
+    EXPECT_FLOAT_EQ(after(r, 40, 30.0), 1.0f);
     EXPECT_TRUE(r.vertexLighting());
-    EXPECT_FLOAT_EQ(after(r, 3, 13.0), RenderScale::kMin) << "between the marks it stays";
-    EXPECT_FLOAT_EQ(after(r, 1, 8.0), RenderScale::kMin + RenderScale::kStep);
-    EXPECT_FLOAT_EQ(after(r, 9, 8.0), 1.0f);
-    EXPECT_TRUE(r.vertexLighting()) << "full resolution comes back before per-pixel light";
+    EXPECT_FLOAT_EQ(after(r, 3, 13.0), 1.0f) << "between the marks it stays";
+    EXPECT_TRUE(r.vertexLighting());
     EXPECT_FLOAT_EQ(after(r, 1, 8.0), 1.0f);
-    EXPECT_FALSE(r.vertexLighting());
+    EXPECT_FALSE(r.vertexLighting()) << "one quick stretch brings per-pixel light back";
     EXPECT_FLOAT_EQ(after(r, 40, 8.0), 1.0f) << "never above full quality";
     EXPECT_FALSE(r.vertexLighting());
 }
 
-TEST(RenderScale, AChosenLightingLeavesTheLadderOnlyTheResolution) {
+TEST(RenderScale, WithPerPixelLightChosenTheLadderStepsTheResolution) {
     RenderScale r;
     r.setLighting(RenderScale::Lighting::PerPixel);
     EXPECT_FLOAT_EQ(r.scale(), 1.0f) << "it starts at full resolution";
@@ -49,13 +47,19 @@ TEST(RenderScale, AChosenLightingLeavesTheLadderOnlyTheResolution) {
     EXPECT_FLOAT_EQ(after(r, 40, 30.0), RenderScale::kMin);
     EXPECT_FALSE(r.vertexLighting());
 
-    // Chosen part way down the ladder: the resolution it had stays reachable and in steps.
+    EXPECT_FLOAT_EQ(after(r, 3, 13.0), RenderScale::kMin) << "between the marks it stays";
+    EXPECT_FLOAT_EQ(after(r, 1, 8.0), RenderScale::kMin + RenderScale::kStep);
+    EXPECT_FLOAT_EQ(after(r, 9, 8.0), 1.0f) << "back up in whole steps";
+    EXPECT_FLOAT_EQ(after(r, 40, 8.0), 1.0f);
+
+    // Per-vertex light chosen: the resolution stays full, also from part way down.
     RenderScale v;
+    v.setLighting(RenderScale::Lighting::PerPixel);
     after(v, 40, 30.0);
     v.setLighting(RenderScale::Lighting::PerVertex);
     EXPECT_TRUE(v.vertexLighting());
-    EXPECT_FLOAT_EQ(v.scale(), RenderScale::kMin);
-    EXPECT_FLOAT_EQ(after(v, 40, 8.0), 1.0f);
+    EXPECT_FLOAT_EQ(v.scale(), 1.0f);
+    EXPECT_FLOAT_EQ(after(v, 40, 30.0), 1.0f);
     EXPECT_TRUE(v.vertexLighting());
 
     RenderScale fixed(0.7f);

@@ -44,14 +44,26 @@ int RenderScale::startStep() const {
 }
 
 int RenderScale::mostSteps() const {
-    // With the lighting left to the ladder its first step is the lighting's.
-    return kScaleSteps + (m_lighting == Lighting::Automatic ? 1 : 0);
+    // With the light per vertex a pixel costs little more than its depth test, and a smaller
+    // scene saves about what stretching it to the window costs (measured in the busy store on
+    // two cores: full resolution was as quick as 0.75 or 0.5, and the stretched frames' p99
+    // worse), so only per-pixel light steps the resolution down. The automatic ladder has one
+    // step: from per-pixel to per-vertex light, the cheapest way to draw the store.
+    switch (m_lighting) {
+        case Lighting::PerPixel:
+            return kScaleSteps;
+        case Lighting::PerVertex:
+            return 0;
+        case Lighting::Automatic:
+            break;
+    }
+    return 1;
 }
 
 void RenderScale::applyStep() {
     if (m_fixed) return;
     // Whole steps from 1, so that the scale never drifts between values.
-    const int scaleSteps = m_lighting == Lighting::Automatic ? std::max(0, m_step - 1) : m_step;
+    const int scaleSteps = m_lighting == Lighting::PerPixel ? m_step : 0;
     m_scale = 1.0f - static_cast<float>(scaleSteps) * kStep;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 // How much the 3D scene costs to draw: how its point lights are summed and how much of the
 // window's resolution it is drawn at. On a machine that cannot draw the store at full quality
-// within a frame's time (a software renderer on few cores), the lights are first summed at the
+// within a frame's time (a software renderer on few cores), the lights are summed at the
 // vertices instead of at every pixel (large surfaces are then drawn in cells, so the lamps'
-// light keeps its shape), and if that is not enough the scene is drawn smaller and stretched to
-// the window, while the HUD and panels stay sharp; on a machine that can, nothing changes.
+// light keeps its shape); on a machine that can, nothing changes. With the light kept per pixel
+// the scene can instead be drawn smaller and stretched to the window, while the HUD and panels
+// stay sharp.
 //
 // Automatic: the mean frame time over each stretch of `kWindow` frames decides. Above the slow
-// mark it takes one step down the ladder (per-pixel light at full resolution, per-vertex light
-// at full resolution, then the resolution in steps of kStep down to kMin), below the fast mark
-// one step back up, in between it stays, so a single slow frame (a scene load, a shader
-// compile) changes nothing. It starts on the second rung (per-vertex light, full resolution).
+// mark it takes one step down the ladder, below the fast mark one step back up, in between it
+// stays, so a single slow frame (a scene load, a shader compile) changes nothing. Left to
+// itself the ladder has two rungs, per-pixel and per-vertex light at full resolution, and
+// starts on the second. With per-pixel light chosen its rungs are the resolution, from 1 down
+// in steps of kStep to kMin; with per-vertex light chosen it stays at full resolution.
 // Fixed: a scale given on the command line is kept, with per-pixel light unless the lighting is
 // chosen too.
 

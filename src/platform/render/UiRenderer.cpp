@@ -99,7 +99,10 @@ bool UiRenderer::prepareFonts(float height) {
     for (int i = 0; i < 4; ++i)
         m_regular[i] = load(kFontRegular, haveRegular, kRegularSizes[i] * scale);
     for (int i = 0; i < 3; ++i) m_bold[i] = load(kFontBold, haveBold, kBoldSizes[i] * scale);
+    m_corners.reserve(*io.Fonts);
     io.Fonts->Build();
+    m_corners.paint(*io.Fonts);
+    if (!m_corners.ready()) log::warn("UI: no room for the rounded corners; drawn as polygons");
     log::debug("UI fonts: atlas " + std::to_string(io.Fonts->TexWidth) + " x " +
                std::to_string(io.Fonts->TexHeight));
     io.FontDefault = m_regular[1];
@@ -304,34 +307,35 @@ void UiRenderer::drawImage(const Image& img, Rect r, const Button* btn, bool hov
     if (img.filled) {
         Color track = ui::Tint::darken(c, 0.62f);
         track.a = std::max(c.a, 0.55f) * 0.9f;
-        m_list->AddRectFilled(a, b, toU32(track), radius);
+        m_corners.fillRect(*m_list, a, b, toU32(track), radius);
         float fw = r.w * img.fillAmount();
         if (fw >= 0.5f)
-            m_list->AddRectFilled(a, v2(r.x + fw, b.y), toU32(c), std::min(radius, fw * 0.5f));
+            m_corners.fillRect(*m_list, a, v2(r.x + fw, b.y), toU32(c),
+                               std::min(radius, fw * 0.5f));
         return;
     }
     float lip = (btn && r.h >= 24.0f) ? std::round(3.0f * m_scale) : 0.0f;
     if (lip > 0) {
         // A pill with a darker lip underneath; pressing pushes the face down onto it.
-        m_list->AddRectFilled(a, b, toU32(ui::Tint::darken(c, 0.3f)), radius);
+        m_corners.fillRect(*m_list, a, b, toU32(ui::Tint::darken(c, 0.3f)), radius);
         float top = pressed ? r.y + lip : r.y;
-        m_list->AddRectFilled(v2(r.x, top), v2(b.x, top + r.h - lip), toU32(c), radius);
+        m_corners.fillRect(*m_list, v2(r.x, top), v2(b.x, top + r.h - lip), toU32(c), radius);
         if (c.a > 0.5f && !pressed && ui::Tint::luminance(c) > 0.3f) {
             Color shine{1, 1, 1, 0.08f};
-            m_list->AddRectFilled(v2(r.x + radius * 0.5f, top + 2.0f * m_scale),
-                                  v2(b.x - radius * 0.5f, top + (r.h - lip) * 0.42f), toU32(shine),
-                                  radius * 0.8f);
+            m_corners.fillRect(*m_list, v2(r.x + radius * 0.5f, top + 2.0f * m_scale),
+                               v2(b.x - radius * 0.5f, top + (r.h - lip) * 0.42f), toU32(shine),
+                               radius * 0.8f);
         }
         return;
     }
     if (panelShadow) {
         float s = m_scale;
-        m_list->AddRectFilled(v2(a.x - 2 * s, a.y + 2 * s), v2(b.x + 2 * s, b.y + 8 * s),
-                              IM_COL32(0, 0, 0, 22), radius + 4 * s);
-        m_list->AddRectFilled(v2(a.x - 1 * s, a.y + 1 * s), v2(b.x + 1 * s, b.y + 4 * s),
-                              IM_COL32(0, 0, 0, 40), radius + 2 * s);
+        m_corners.fillRect(*m_list, v2(a.x - 2 * s, a.y + 2 * s), v2(b.x + 2 * s, b.y + 8 * s),
+                           IM_COL32(0, 0, 0, 22), radius + 4 * s);
+        m_corners.fillRect(*m_list, v2(a.x - 1 * s, a.y + 1 * s), v2(b.x + 1 * s, b.y + 4 * s),
+                           IM_COL32(0, 0, 0, 40), radius + 2 * s);
     }
-    m_list->AddRectFilled(a, b, toU32(c), radius);
+    m_corners.fillRect(*m_list, a, b, toU32(c), radius);
 }
 
 void UiRenderer::drawText(const std::string& text, Rect r, float sizePx, Color color, int align,
@@ -381,13 +385,13 @@ void UiRenderer::drawSlider(Slider& s, Rect r, bool hovered, bool pressed) {
     Color fill = live ? kAccent : kDisabledGrey;
     float th = g.trackHeight;
     ImVec2 ta = v2(r.x, g.centerY - th * 0.5f), tb = v2(r.x + r.w, g.centerY + th * 0.5f);
-    m_list->AddRectFilled(ta, tb, IM_COL32(20, 24, 34, 110), th * 0.5f);
-    m_list->AddRectFilled(ta, v2(hx, tb.y), toU32(fill), th * 0.5f);
+    m_corners.fillRect(*m_list, ta, tb, IM_COL32(20, 24, 34, 110), th * 0.5f);
+    m_corners.fillRect(*m_list, ta, v2(hx, tb.y), toU32(fill), th * 0.5f);
     float hr = g.handleRadius * (pressed ? 1.0f : 0.92f);
     ImVec2 hc = v2(hx, g.centerY);
-    m_list->AddCircleFilled(v2(hc.x, hc.y + 2.0f * m_scale), hr, IM_COL32(0, 0, 0, 60), 32);
+    m_corners.fillCircle(*m_list, v2(hc.x, hc.y + 2.0f * m_scale), hr, IM_COL32(0, 0, 0, 60));
     Color knob = hovered || pressed ? Color{1, 1, 1, 1} : Color::rgb(246, 246, 250);
-    m_list->AddCircleFilled(hc, hr, toU32(knob), 32);
+    m_corners.fillCircle(*m_list, hc, hr, toU32(knob));
     m_list->AddCircle(hc, hr - 1.5f * m_scale, toU32(fill), 32, std::max(1.5f, 3.0f * m_scale));
 }
 
@@ -397,7 +401,7 @@ void UiRenderer::drawInputField(InputField& f, Rect r, const Image* background, 
     float radius = std::min(10.0f * m_scale, r.h * 0.5f);
     ImVec2 a = v2(r.x, r.y), b = v2(r.x + r.w, r.y + r.h);
     Color bg = background ? background->color : Color{1, 1, 1, 1};
-    if (!background) m_list->AddRectFilled(a, b, toU32(bg), radius);
+    if (!background) m_corners.fillRect(*m_list, a, b, toU32(bg), radius);
     Color border =
         active ? kAccent : (hovered ? Color::rgb(160, 166, 180) : Color::rgb(196, 200, 210));
     m_list->AddRect(a, b, toU32(border), radius, 0, (active ? 2.5f : 1.5f) * m_scale);

@@ -11,6 +11,7 @@
 #include "platform/input/InputState.h"
 #include "platform/math/Ray.h"
 #include "platform/object/Ref.h"
+#include "platform/render/RoundShapes.h"
 #include "platform/render/UiLayout.h"
 
 struct ImFont;
@@ -91,6 +92,7 @@ private:
     void applySlider(Component* slider, Rect rect, float x);
 
     ImDrawList* m_list = nullptr;
+    roundshapes::CornerAtlas m_corners;
     Vec2 m_screen;
     float m_scale = 1;
     float m_fontScale = 0;
