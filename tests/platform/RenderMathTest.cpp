@@ -228,6 +228,55 @@ TEST(RenderView, ClipSpaceMatchesPickingAndFrontFacesWindTheConfiguredWay) {
     }
 }
 
+TEST(RenderView, TheFrameIsDrawnFromTheCameraThatCameraCurrentNames) {
+    struct Cam {
+        int32_t depth;
+        bool enabled = true, parentActive = true, secondOnSameObject = false;
+    };
+    const struct {
+        const char* name;
+        std::vector<Cam> cams;
+        int expected;  // index into cams, -1 for none
+    } cases[] = {
+        {"one camera", {{0}}, 0},
+        {"the deepest", {{0}, {2}, {1}}, 1},
+        {"the deepest is switched off", {{0}, {2, false}, {1}}, 2},
+        {"the deepest is under a hidden parent", {{0}, {2, true, false}, {1}}, 2},
+        {"equal depths: the first in scene order", {{1}, {1}, {0}}, 0},
+        {"none switched on", {{0, false}, {3, false}}, -1},
+        // An object's first camera stands for it, switched off or not.
+        {"a second camera on a switched-off one's object",
+         {{0}, {1, false}, {5, true, true, true}},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        std::vector<Camera*> made;
+        GameObject* last = nullptr;
+        for (const Cam& k : c.cams) {
+            GameObject* o = nullptr;
+            if (k.secondOnSameObject) {
+                o = last;
+            } else {
+                GameObject& parent = world.createObject("Rig");
+                parent.setActive(k.parentActive);
+                o = &parent.createChild("Camera");
+            }
+            Camera& cam = o->addComponent<Camera>();
+            cam.depth = k.depth;
+            cam.setEnabled(k.enabled);
+            made.push_back(&cam);
+            last = o;
+        }
+        FrameScene frame;
+        frame.collect(world);
+        Camera* expected = c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)];
+        EXPECT_EQ(Camera::current(), expected);
+        EXPECT_EQ(frame.camera, expected);
+    }
+}
+
 // ---- layout --------------------------------------------------------------------------------
 
 TEST(RenderUiLayout, ChildRectsMatchUIRectScreenRect) {

@@ -373,7 +373,7 @@ bool Display::pumpEvents(InputState& state) {
 void Display::render(World& world) {
     Vec2 s = size();
     m_frame->collect(world);
-    Camera* camera = Camera::current();
+    Camera* camera = m_frame->camera;
 
     if (m_ui->prepareFonts(s.y)) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();

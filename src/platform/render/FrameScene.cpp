@@ -6,6 +6,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/render/Meshes.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Renderables.h"
 #include "platform/ui/Widgets.h"
 
@@ -32,6 +33,7 @@ bool isA(const Component& c) {
 }  // namespace
 
 void FrameScene::clear() {
+    camera = nullptr;
     meshes.clear();
     lights.clear();
     texts.clear();
@@ -55,8 +57,17 @@ void FrameScene::visit(GameObject& o, const Mat4& parentToWorld, float outlineWi
     if (!o.activeInHierarchy()) return;
     Mat4 toWorld = parentToWorld * Mat4::trs(o.localPosition(), o.localRotation(), o.localScale());
     const MeshRenderer* mesh = nullptr;
+    bool cameraSeen = false;
     for (const auto& cp : o.components()) {
         const Component& c = *cp;
+        if (!cameraSeen && isA<Camera>(c)) {
+            // An object's first camera stands for it; the deepest enabled one is drawn from,
+            // the first in scene order among equals (as Camera::current() picks).
+            cameraSeen = true;
+            auto* cam = static_cast<Camera*>(cp.get());
+            if (cam->enabled() && (!camera || cam->depth > camera->depth)) camera = cam;
+            continue;
+        }
         if (!c.enabled()) continue;
         if (isA<MeshRenderer>(c)) {
             mesh = static_cast<const MeshRenderer*>(&c);

@@ -9,6 +9,7 @@
 
 namespace sg {
 
+class Camera;
 class GameObject;
 class World;
 
@@ -44,6 +45,9 @@ struct FrameScene {
     std::vector<LightItem> lights;
     std::vector<TextItem> texts;
     std::vector<CanvasItem> canvases;  ///< sorted by sortOrder, scene order among equals
+    /// The camera the scene is seen through: the one Camera::current() names, found on the
+    /// same walk instead of a second one over every object.
+    Camera* camera = nullptr;
 
     void clear();
     /// Walks the live scenes (active scene, then the persistent one), skipping inactive
