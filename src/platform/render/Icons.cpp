@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/render/RoundShapes.h"
 #include "platform/render/UiLayout.h"
 
 namespace sg::icons {
@@ -18,16 +19,23 @@ struct Pen {
     ImDrawList* dl;
     float x, y, s;
     ImU32 col, shade;
+    const roundshapes::CornerAtlas* corners = nullptr;  ///< smooth discs, when there are
     ImVec2 p(float u, float v) const { return {x + u * s, y + v * s}; }
     float w(float t) const { return std::max(1.0f, t * s); }
     void rect(float u0, float v0, float u1, float v1, float r = 0, ImU32 c = 0) const {
-        dl->AddRectFilled(p(u0, v0), p(u1, v1), c ? c : col, r * s);
+        if (corners)
+            corners->fillRect(*dl, p(u0, v0), p(u1, v1), c ? c : col, r * s);
+        else
+            dl->AddRectFilled(p(u0, v0), p(u1, v1), c ? c : col, r * s);
     }
     void frame(float u0, float v0, float u1, float v1, float r, float t, ImU32 c = 0) const {
         dl->AddRect(p(u0, v0), p(u1, v1), c ? c : col, r * s, 0, w(t));
     }
     void circle(float u, float v, float r, ImU32 c = 0) const {
-        dl->AddCircleFilled(p(u, v), r * s, c ? c : col, 32);
+        if (corners)
+            corners->fillCircle(*dl, p(u, v), r * s, c ? c : col);
+        else
+            dl->AddCircleFilled(p(u, v), r * s, c ? c : col, 32);
     }
     void ring(float u, float v, float r, float t, ImU32 c = 0) const {
         dl->AddCircle(p(u, v), r * s, c ? c : col, 32, w(t));
@@ -318,14 +326,16 @@ bool known(std::string_view name) {
     return find(name) != nullptr;
 }
 
-bool draw(ImDrawList* list, std::string_view name, Rect r, Color color) {
+bool draw(ImDrawList* list, std::string_view name, Rect r, Color color,
+          const roundshapes::CornerAtlas* corners) {
     const Entry* e = find(name);
     if (!e || !list) return false;
     float s = std::min(r.w, r.h);
     if (s < 2) return true;
     Color shade = ui::Tint::luminance(color) > 0.45f ? ui::Tint::darken(color, 0.35f)
                                                      : ui::Tint::lighten(color, 0.35f);
-    Pen pen{list, r.x + (r.w - s) * 0.5f, r.y + (r.h - s) * 0.5f, s, toU32(color), toU32(shade)};
+    const float x = r.x + (r.w - s) * 0.5f, y = r.y + (r.h - s) * 0.5f;
+    Pen pen{list, x, y, s, toU32(color), toU32(shade), corners};
     e->paint(pen);
     return true;
 }

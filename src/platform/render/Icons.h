@@ -11,11 +11,18 @@
 
 struct ImDrawList;
 
+namespace sg::roundshapes {
+class CornerAtlas;
+}
+
 namespace sg::icons {
 
 /// True when the name is a picture this renderer draws.
 bool known(std::string_view name);
 /// Draws the named picture fitted into `rect`; false (nothing drawn) for unknown names.
-bool draw(ImDrawList* list, std::string_view name, Rect rect, Color color);
+/// Draws the icon in the square centred in `rect`; with `corners` its discs and rounded
+/// rectangles are the atlas's smooth ones, else ImGui's polygons.
+bool draw(ImDrawList* list, std::string_view name, Rect rect, Color color,
+          const roundshapes::CornerAtlas* corners = nullptr);
 
 }  // namespace sg::icons

@@ -300,7 +300,7 @@ void UiRenderer::drawImage(const Image& img, Rect r, const Button* btn, bool hov
             c = ui::Tint::lighten(c, 0.12f);
         }
     }
-    if (!img.icon.empty() && icons::draw(m_list, img.icon, r, c)) return;
+    if (!img.icon.empty() && icons::draw(m_list, img.icon, r, c, &m_corners)) return;
 
     float radius = std::min(img.cornerRadius * m_scale, std::min(r.w, r.h) * 0.5f);
     ImVec2 a = v2(r.x, r.y), b = v2(r.x + r.w, r.y + r.h);
