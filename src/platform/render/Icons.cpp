@@ -19,23 +19,17 @@ struct Pen {
     ImDrawList* dl;
     float x, y, s;
     ImU32 col, shade;
-    const roundshapes::CornerAtlas* corners = nullptr;  ///< smooth discs, when there are
+    const roundshapes::CornerAtlas* corners;  ///< never null; unpainted, it draws ImGui's shapes
     ImVec2 p(float u, float v) const { return {x + u * s, y + v * s}; }
     float w(float t) const { return std::max(1.0f, t * s); }
     void rect(float u0, float v0, float u1, float v1, float r = 0, ImU32 c = 0) const {
-        if (corners)
-            corners->fillRect(*dl, p(u0, v0), p(u1, v1), c ? c : col, r * s);
-        else
-            dl->AddRectFilled(p(u0, v0), p(u1, v1), c ? c : col, r * s);
+        corners->fillRect(*dl, p(u0, v0), p(u1, v1), c ? c : col, r * s);
     }
     void frame(float u0, float v0, float u1, float v1, float r, float t, ImU32 c = 0) const {
         dl->AddRect(p(u0, v0), p(u1, v1), c ? c : col, r * s, 0, w(t));
     }
     void circle(float u, float v, float r, ImU32 c = 0) const {
-        if (corners)
-            corners->fillCircle(*dl, p(u, v), r * s, c ? c : col);
-        else
-            dl->AddCircleFilled(p(u, v), r * s, c ? c : col, 32);
+        corners->fillCircle(*dl, p(u, v), r * s, c ? c : col);
     }
     void ring(float u, float v, float r, float t, ImU32 c = 0) const {
         dl->AddCircle(p(u, v), r * s, c ? c : col, 32, w(t));
@@ -335,7 +329,8 @@ bool draw(ImDrawList* list, std::string_view name, Rect r, Color color,
     Color shade = ui::Tint::luminance(color) > 0.45f ? ui::Tint::darken(color, 0.35f)
                                                      : ui::Tint::lighten(color, 0.35f);
     const float x = r.x + (r.w - s) * 0.5f, y = r.y + (r.h - s) * 0.5f;
-    Pen pen{list, x, y, s, toU32(color), toU32(shade), corners};
+    static const roundshapes::CornerAtlas kPolygons;  // no discs: ImGui's own shapes
+    Pen pen{list, x, y, s, toU32(color), toU32(shade), corners ? corners : &kPolygons};
     e->paint(pen);
     return true;
 }
