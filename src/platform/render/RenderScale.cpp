@@ -7,11 +7,10 @@
 
 namespace sg {
 
-namespace {
-constexpr int kScaleSteps = 10;  // (1 - kMin) / kStep
-static_assert(kScaleSteps * RenderScale::kStep > 1.0f - RenderScale::kMin - 1e-4f &&
-              kScaleSteps * RenderScale::kStep < 1.0f - RenderScale::kMin + 1e-4f);
-}  // namespace
+static_assert(RenderScale::kScaleSteps * RenderScale::kStep > 1.0f - RenderScale::kMin - 1e-4f &&
+              RenderScale::kScaleSteps * RenderScale::kStep < 1.0f - RenderScale::kMin + 1e-4f);
+static_assert(RenderScale::kSettle >= 0 && RenderScale::kProbe > RenderScale::kSettle &&
+              RenderScale::kProbe < RenderScale::kWindow);
 
 RenderScale::RenderScale() : m_step(startStep()) {}
 
@@ -33,6 +32,10 @@ bool RenderScale::vertexLighting() const {
 void RenderScale::setLighting(Lighting lighting) {
     m_lighting = lighting;
     m_step = m_moved ? std::min(m_step, mostSteps()) : startStep();
+    // The rungs mean something else now: what was learnt of them no longer holds.
+    m_probeFrames = -1;
+    m_upCost.fill(0.0);
+    m_refused = 0;
     applyStep();
 }
 
@@ -70,20 +73,62 @@ void RenderScale::applyStep() {
 float RenderScale::frame(double seconds) {
     if (m_fixed) return m_scale;
     if (!(seconds >= 0.0) || seconds > 1.0) return m_scale;  // a pause or a stall: not counted
+    if (m_probeFrames >= 0 && probeFailed(seconds)) return m_scale;
     m_seconds += seconds;
     if (++m_frames < kWindow) return m_scale;
     const double mean = m_seconds / m_frames;
     m_frames = 0;
     m_seconds = 0.0;
     if (mean > kSlowSeconds && m_step < mostSteps()) {
-        ++m_step;
-        m_moved = true;
+        stepDown();
     } else if (mean < kFastSeconds && m_step > 0) {
-        --m_step;
-        m_moved = true;
+        if (upFits(mean)) {
+            m_meanBeforeUp = mean;
+            stepUp();
+        }
     }
-    applyStep();
     return m_scale;
+}
+
+void RenderScale::stepDown() {
+    ++m_step;
+    m_moved = true;
+    m_probeFrames = -1;
+    applyStep();
+}
+
+void RenderScale::stepUp() {
+    --m_step;
+    m_moved = true;
+    m_probeFrames = 0;
+    m_refused = 0;
+    applyStep();
+}
+
+bool RenderScale::upFits(double mean) {
+    const double cost = m_upCost[static_cast<std::size_t>(m_step - 1)];
+    if (cost <= 0.0 || mean * cost < kSlowSeconds) return true;
+    // Now and then it is tried anyway: what was learnt may be stale (the machine, the scene).
+    return ++m_refused >= kRetry;
+}
+
+bool RenderScale::probeFailed(double seconds) {
+    const int i = m_probeFrames++;
+    if (i >= kSettle) m_probeSeconds[static_cast<std::size_t>(i - kSettle)] = seconds;
+    if (m_probeFrames < kProbe) return false;
+    m_probeFrames = -1;
+    // The median, so that one slow frame (a load) neither fails a trial nor passes one.
+    auto times = m_probeSeconds;
+    auto mid = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), mid, times.end());
+    const double median = *mid;
+    if (m_meanBeforeUp > 0.0) m_upCost[static_cast<std::size_t>(m_step)] = median / m_meanBeforeUp;
+    if (median <= kSlowSeconds) return false;
+    // Back down at once; the stretch starts again on the rung below, without this frame.
+    stepDown();
+    m_frames = 0;
+    m_seconds = 0.0;
+    return true;
 }
 
 bool RenderScale::parse(const char* text, std::optional<float>& fixed) {

@@ -9,13 +9,19 @@
 //
 // Automatic: the mean frame time over each stretch of `kWindow` frames decides. Above the slow
 // mark it takes one step down the ladder, below the fast mark one step back up, in between it
-// stays, so a single slow frame (a scene load, a shader compile) changes nothing. Left to
+// stays, so a single slow frame (a scene load, a shader compile) changes nothing. A step up is
+// a trial: the median of its first frames (after kSettle, which may compile) is looked at after
+// kProbe frames, and if they are slow it steps straight back down, remembering how much dearer
+// the better rung was. The next step up waits until the frames are quick enough for that rung
+// to fit (its remembered cost times the present mean under the slow mark), or for kRetry quick
+// stretches, so a machine that cannot hold the better rung does not keep trying it. Left to
 // itself the ladder has two rungs, per-pixel and per-vertex light at full resolution, and
 // starts on the second. With per-pixel light chosen its rungs are the resolution, from 1 down
 // in steps of kStep to kMin; with per-vertex light chosen it stays at full resolution.
 // Fixed: a scale given on the command line is kept, with per-pixel light unless the lighting is
 // chosen too.
 
+#include <array>
 #include <optional>
 
 namespace sg {
@@ -24,7 +30,11 @@ class RenderScale {
 public:
     static constexpr float kMin = 0.5f;
     static constexpr float kStep = 0.05f;
+    static constexpr int kScaleSteps = 10;  ///< (1 - kMin) / kStep
     static constexpr int kWindow = 30;
+    static constexpr int kSettle = 2;
+    static constexpr int kProbe = 8;
+    static constexpr int kRetry = 64;
     /// A frame's budget at 60 frames a second, less a margin, and the mark for stepping back up
     /// (a step up costs about a fifth more pixels: it must fit well within the budget).
     static constexpr double kSlowSeconds = 0.0155;
@@ -59,6 +69,13 @@ private:
     int mostSteps() const;
     int startStep() const;
     void applyStep();
+    void stepDown();
+    void stepUp();
+    /// Counts a frame of the trial after a step up; true when the trial has failed and stepped
+    /// back down.
+    bool probeFailed(double seconds);
+    /// Whether the rung above is expected to fit at a stretch's mean of `mean` seconds.
+    bool upFits(double mean);
 
     float m_scale = 1.0f;
     bool m_fixed = false;
@@ -67,6 +84,15 @@ private:
     bool m_moved = false;  ///< a stretch of frames has moved it since it was made
     int m_frames = 0;
     double m_seconds = 0.0;
+
+    // The trial of the last step up: frames since it, their times, the mean that led to it.
+    int m_probeFrames = -1;  ///< -1: no trial running
+    std::array<double, kProbe - kSettle> m_probeSeconds{};
+    double m_meanBeforeUp = 0.0;
+    /// Per rung, how much dearer a frame was there than on the rung below it, when last tried
+    /// (0: not known); and the quick stretches refused a step up since.
+    std::array<double, kScaleSteps + 1> m_upCost{};
+    int m_refused = 0;
 };
 
 }  // namespace sg
