@@ -3,8 +3,9 @@
 # and Robert, the seller), and writes them as small WAV files for the story scene.
 # The results live in assets/voices and are committed; run this again only to change a line.
 #   tools/make_voices.sh [output folder]     (default: assets/voices)
-# Everything is 16 kHz mono 16-bit WAV, trimmed of leading and trailing silence; each clip about
-# fits its line's time in the talk (the third line is spoken faster to fit its two seconds).
+# Everything is 16 kHz mono 16-bit WAV, trimmed of leading and trailing silence; each clip fits
+# within its line's time in the talk, since the next line's clip cuts it off (the third line is
+# spoken faster to fit its two seconds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +35,7 @@ say() {
 
 say line1_lily.wav "${LILY[@]}" -- "Hi Robert, I am good."
 say line2_robert.wav "${ROBERT[@]}" -- "Do you want to buy this shop?"
-say line3_lily.wav "${LILY[@]}" -s 250 -- "Yes, I want to buy this shop. How much is this?"
+say line3_lily.wav "${LILY[@]}" -s 265 -- "Yes I want to buy this shop. How much is this?"
 say line4_robert.wav "${ROBERT[@]}" -- "Four thousand dollars."
 say line5_lily.wav "${LILY[@]}" -- "Oh, it's too much. I think three thousand dollars is enough."
 say line6_robert.wav "${ROBERT[@]}" -- "Okay then, the deal is done at three thousand dollars."

@@ -13,8 +13,33 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/AudioSetup.h"
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 namespace sg::test {
 namespace {
+
+/// How long a PCM WAV file plays, from its format and data chunks; -1 when it cannot be read.
+double wavSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), {}};
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+    };
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF") return -1.0;
+    uint32_t byteRate = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at),
+                             b.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const uint32_t size = u32(at + 4);
+        if (id == "fmt " && at + 16 <= b.size()) byteRate = u32(at + 16);
+        if (id == "data") return byteRate > 0 ? static_cast<double>(size) / byteRate : -1.0;
+        at += 8 + size + (size & 1);
+    }
+    return -1.0;
+}
 
 class StoryTest : public FrontendWorld {
 protected:
@@ -96,6 +121,21 @@ TEST_F(StoryTest, TheTalkShowsEachLineWithItsSpeakerVoiceAndWait) {
     }
     EXPECT_TRUE(shown("BuyPanel"));
     EXPECT_FALSE(shown("TalkPanel"));
+}
+
+TEST_F(StoryTest, EachLinesVoiceEndsBeforeTheNextLineStartsIt) {
+    // The talk plays every clip on one source: a clip longer than its line's wait would lose its
+    // last words to the next one.
+    world->loadScene("ShopBuyScene");
+    ASSERT_EQ(story().clipss.size(), static_cast<size_t>(ShopPurchaseHandler::kLineCount));
+    for (const TalkLine& line : ShopPurchaseHandler::kLines) {
+        SCOPED_TRACE(line.text);
+        const std::string path =
+            std::string(SG_ASSET_DIR) + "/audio/" + story().clipss[static_cast<size_t>(line.clip)];
+        const double seconds = wavSeconds(path);
+        EXPECT_GT(seconds, 0.5) << path;
+        EXPECT_LE(seconds, line.wait) << path;
+    }
 }
 
 TEST_F(StoryTest, TheBuyPanelComesEighteenSecondsAfterTheTalkBegins) {
