@@ -48,10 +48,15 @@ constexpr float kHalfW = 6.0f, kHalfD = 8.0f, kHeight = 3.4f, kWallT = 0.25f;
 
 void buildRoom(Scene& s) {
     GameObject& room = s.createObject("Room");
-    solidBox(room, "Floor", {0, -0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1}, kFloor);
-    for (int i = -5; i <= 5; i += 2)
-        decorBox(room, "FloorStripe", {static_cast<float>(i), 0.002f, 0},
-                 {0.9f, 0.004f, kHalfD * 2}, kFloorStripe);
+    // The floor stands on one collider; what is seen of it is planks of the same height side by
+    // side, in two shades. (Stripes laid on top showed their thin sides as dashed lines.)
+    GameObject& floor =
+        solidBox(room, "Floor", {0, -0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1}, kFloor);
+    floor.getComponent<MeshRenderer>()->setEnabled(false);
+    static_assert(kHalfW * 2 + 1 == 13.0f, "the planks are 1 m wide, centred on whole metres");
+    for (int i = -6; i <= 6; ++i)
+        decorBox(room, "FloorPlank", {static_cast<float>(i), -0.05f, 0},
+                 {1.0f, 0.1f, kHalfD * 2 + 1}, i % 2 != 0 ? kFloorStripe : kFloor);
     decorBox(room, "Ceiling", {0, kHeight + 0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1},
              Color::rgb(246, 244, 240));
     // Side and back walls, with a coloured band at the bottom.
