@@ -34,7 +34,7 @@ double wavSeconds(const std::string& path) {
         const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at),
                              b.begin() + static_cast<std::ptrdiff_t>(at + 4));
         const uint32_t size = u32(at + 4);
-        if (id == "fmt " && at + 16 <= b.size()) byteRate = u32(at + 16);
+        if (id == "fmt " && at + 20 <= b.size()) byteRate = u32(at + 16);
         if (id == "data") return byteRate > 0 ? static_cast<double>(size) / byteRate : -1.0;
         at += 8 + size + (size & 1);
     }
