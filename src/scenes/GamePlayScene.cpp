@@ -50,9 +50,7 @@ void buildRoom(Scene& s) {
     GameObject& room = s.createObject("Room");
     // The floor stands on one collider; what is seen of it is planks of the same height side by
     // side, in two shades. (Stripes laid on top showed their thin sides as dashed lines.)
-    GameObject& floor =
-        solidBox(room, "Floor", {0, -0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1}, kFloor);
-    floor.getComponent<MeshRenderer>()->setEnabled(false);
+    colliderBox(room, "Floor", {0, -0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1});
     static_assert(kHalfW * 2 + 1 == 13.0f, "the planks are 1 m wide, centred on whole metres");
     for (int i = -6; i <= 6; ++i)
         decorBox(room, "FloorPlank", {static_cast<float>(i), -0.05f, 0},

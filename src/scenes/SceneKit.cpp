@@ -48,6 +48,12 @@ GameObject& solidBox(Scene& scene, const std::string& name, Vec3 center, Vec3 si
     return o;
 }
 
+GameObject& colliderBox(GameObject& parent, const std::string& name, Vec3 center, Vec3 size) {
+    GameObject& o = place(parent.createChild(name), center, size);
+    addBoxCollider(o);
+    return o;
+}
+
 GameObject& pointLight(Scene& scene, const std::string& name, Vec3 at, Color c, float intensity,
                        float range) {
     GameObject& o = scene.createObject(name);

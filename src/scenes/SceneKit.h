@@ -34,6 +34,8 @@ GameObject& solidBox(Scene& scene, const std::string& name, Vec3 center, Vec3 si
 /// The same without a collider (decoration).
 GameObject& decorBox(GameObject& parent, const std::string& name, Vec3 center, Vec3 size, Color c);
 GameObject& decorBox(Scene& scene, const std::string& name, Vec3 center, Vec3 size, Color c);
+/// A static box collider of the given size centred at `center`, with nothing drawn.
+GameObject& colliderBox(GameObject& parent, const std::string& name, Vec3 center, Vec3 size);
 GameObject& shape(GameObject& parent, const std::string& name, MeshShape s, Vec3 center, Vec3 size,
                   Color c);
 GameObject& pointLight(Scene& scene, const std::string& name, Vec3 at, Color c, float intensity,

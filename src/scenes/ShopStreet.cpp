@@ -164,15 +164,9 @@ ShopStreet buildShopStreet(Scene& s, bool solid, const char* boardText) {
     for (float x = -30; x < 24; x += 10) lampPost(street, x + 3.0f, 3.3f);
     if (solid) {
         // Keep a walking player on the pavement, out of the road and inside the street.
-        auto wall = [&](const char* name, Vec3 at, Vec3 size) {
-            GameObject& o = street.createChild(name);
-            o.setLocalPosition(at);
-            o.setLocalScale(size);
-            addBoxCollider(o);
-        };
-        wall("Kerb", {-10, 0.6f, 3.7f}, {90, 1.2f, 0.2f});
-        wall("StreetEndL", {-37, 1, 1.75f}, {0.2f, 2, 4});
-        wall("StreetEndR", {25, 1, 1.75f}, {0.2f, 2, 4});
+        colliderBox(street, "Kerb", {-10, 0.6f, 3.7f}, {90, 1.2f, 0.2f});
+        colliderBox(street, "StreetEndL", {-37, 1, 1.75f}, {0.2f, 2, 4});
+        colliderBox(street, "StreetEndR", {25, 1, 1.75f}, {0.2f, 2, 4});
     }
 
     // The name board over the door, facing the street.
