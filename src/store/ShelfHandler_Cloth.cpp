@@ -69,12 +69,26 @@ void ShelfHandler_Cloth::start() {
 
 void ShelfHandler_Cloth::restoreStoredItems() {
     saveobjects = Settings::GetInt(PlayerPref_Name);
+    std::optional<int> p;
+    if (saveobjects >= 1) {
+        currentbox_product = Settings::GetInt(Productnumber);
+        // Only this shelf's own kind can stand here; a kind or variant that names no product
+        // of it cannot be rebuilt, and counted items that are not there would be sold.
+        const std::string kind = Settings::GetString(Product_Name);
+        if (kind == Shelfitem_name) p = productNumber(kind, currentbox_product);
+        if (!p) {
+            log::warn(Shelfitem_name + " shelf: stored kind \"" + kind + "\" variant " +
+                      std::to_string(currentbox_product) + " names no product of it; " +
+                      std::to_string(saveobjects) + " stored items not restored, shelf empty");
+            saveobjects = 0;
+            Settings::SetInt(PlayerPref_Name, 0);
+        }
+    }
     if (saveobjects < 1) {
         saveobjects = 0;
         Settings::SetString(Product_Name, "");
         Settings::SetInt(Productnumber, -1);
     } else {
-        currentbox_product = Settings::GetInt(Productnumber);
         updateprice();
     }
     // A count beyond the shelf's capacity or slots cannot stand here; keep what fits.
@@ -84,8 +98,6 @@ void ShelfHandler_Cloth::restoreStoredItems() {
                   " is more than it holds; keeping " + std::to_string(room));
         saveobjects = room;
     }
-    std::string kind = Settings::GetString(Product_Name);
-    std::optional<int> p = productNumber(kind, currentbox_product);
     if (!p || saveobjects < 1) return;
     GameObject* original = at(products_sell_prefebs, *p);
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();

@@ -14,6 +14,7 @@
 #include "store/ProductPriceHandler_Cloth.h"
 #include "store/ShlefProductPick_Cloth.h"
 #include "store/StoreFixture.h"
+#include "support/LogCapture.h"
 
 namespace sg::storetest {
 namespace {
@@ -301,6 +302,40 @@ TEST_F(Shelves, AStoredCountBeyondTheShelfKeepsWhatFits) {
     EXPECT_EQ(shelf(0).Storeitem_shelf.size(), static_cast<size_t>(shelf(0).totalsave_cap));
     EXPECT_EQ(gm->totalstore_products, shelf(0).totalsave_cap);
     EXPECT_EQ(shelf(0).Storeitem_shelf.back()->name(), "ShirtItem3");
+}
+
+// A stored kind that names no product of the shelf cannot be rebuilt: customers would take
+// items that are not there. The shelf comes back empty, its keys cleared, and the log says why.
+TEST_F(Shelves, AStoredKindThatNamesNoProductComesBackEmpty) {
+    const struct {
+        const char* what;
+        const char* kind;
+        int variant;
+    } cases[] = {
+        {"an unknown kind", "Hat", 0},
+        {"no kind", "", 1},
+        {"an unknown variant", "Shirt", 7},
+        {"another shelf's kind", "Pant", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finishTutorial();
+        Settings::SetInt("ShirtShelf_Count", 5);
+        Settings::SetString("ShirtShelf_Kind", c.kind);
+        Settings::SetInt("Shirtnumber", c.variant);
+        test::captureLog(true);
+        load();
+        const bool warned = test::logged("names no product");
+        test::captureLog(false);
+        EXPECT_TRUE(warned);
+        EXPECT_EQ(shelf(0).saveobjects, 0);
+        EXPECT_TRUE(shelf(0).Storeitem_shelf.empty());
+        EXPECT_EQ(gm->totalstore_products, 0);
+        EXPECT_FALSE(tagShown(shelf(0)));
+        EXPECT_EQ(Settings::GetInt("ShirtShelf_Count"), 0);
+        EXPECT_EQ(Settings::GetString("ShirtShelf_Kind"), "");
+        EXPECT_EQ(Settings::GetInt("Shirtnumber"), -1);
+    }
 }
 
 TEST_F(Shelves, KeyPPlacesOnTheShelfInView) {
