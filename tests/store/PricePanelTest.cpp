@@ -1,5 +1,5 @@
 // The price panel: filling it from a record, the slider's range, the player's moves, the
-// shelves' labels and which product the tapped price tag opens.
+// shelves' labels, which product the tapped price tag opens, and prices kept for the run.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +134,41 @@ TEST_F(PricePanel, AMoveAfterTheTutorialLeavesTheStepAlone) {
     gm->UpdatePricess(0);
     slider->playerSetValue(slider->minValue());
     EXPECT_EQ(gm->guiditeration, 2);
+}
+
+// A price the player sets lives as long as the run: restarting the store, or going home and
+// playing again, keeps it; a new run (the game closed and opened) starts from the catalogue.
+TEST_F(PricePanel, APriceSetStaysForTheWholeRun) {
+    finishTutorial();
+    open();
+    const float catalogue = record(0).SetOwn_Price;
+    gm->UpdatePricess(0);
+    ASSERT_TRUE(slider->playerSetValue(5.2f));
+    ASSERT_NE(catalogue, 5.2f);
+    for (const std::vector<std::string>& way :
+         {std::vector<std::string>{"GamePlay_Manager"}, {"MainMenu", "GamePlay_Manager"}}) {
+        SCOPED_TRACE(way.front());
+        for (const std::string& scene : way) {
+            world->loadScene(scene);
+            frames(6);
+        }
+        gm = GpManager_Cloth::instance.get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FLOAT_EQ(record(0).SetOwn_Price, 5.2f);
+        stock(0, "ShirtBox0");
+        EXPECT_EQ(shelf(0).SellPrice_->text, "5.2 $");
+        gm->UpdatePricess(0);
+        EXPECT_FLOAT_EQ(gm->NewPrice_Slider->value(), 5.2f);
+    }
+    // The game closed and opened again.
+    physics.reset();
+    world.reset();
+    world = std::make_unique<World>();
+    physics = std::make_unique<PhysicsWorld>(*world);
+    world->addSystem(physics.get());
+    registerGameScenes(*world, GameConfig{});
+    open();
+    EXPECT_FLOAT_EQ(record(0).SetOwn_Price, catalogue);
 }
 
 TEST_F(PricePanel, TheTagInViewOpensTheProductItsShelfHolds) {
