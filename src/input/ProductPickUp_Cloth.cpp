@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Renderables.h"
 #include "store/ProductBoxManager_Cloth.h"
+#include "store/ShelfHandler_Cloth.h"
 
 namespace sg {
 
@@ -368,12 +369,16 @@ void ProductPickUp_Cloth::ScoendRay() {
 
 void ProductPickUp_Cloth::highlightShelf(int32_t number, GpManager_Cloth& gm) {
     setOutline(currentshelf.get(), kHighlight);
-    setActive(gm.placebutton, true);
     gm.currentshelf = currentshelf;
     gm.CurrentShelf_Number = number;
     gm.Watchobjects = true;
     GameObject* carried = gm.CurrenPickBox.get();
     auto* box = carried ? carried->getComponent<ProductBoxManager_Cloth>() : nullptr;
+    // Place is offered only where the box's items may go (not on a shelf of another product,
+    // or of another colour while that one stands there).
+    GameObject* shelfObj = currentshelf.get();
+    auto* shelf = shelfObj ? shelfObj->getComponent<ShelfHandler_Cloth>() : nullptr;
+    setActive(gm.placebutton, !(box && shelf) || shelf->refusalFor(*box).empty());
     setActive(gm.putbackbutton, box && box->totalvege_left <= 10);
 }
 

@@ -3,6 +3,7 @@
 
 #include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
+#include "core/PlayerNotice.h"
 #include "platform/input/TouchControls.h"
 #include "platform/object/World.h"
 #include "platform/ui/PanelSwitch.h"
@@ -61,6 +62,22 @@ PanelSwitch& switchFor(GameObject& host, GameObject& target) {
     auto& sw = host.addComponent<PanelSwitch>();
     sw.target = &target;
     return sw;
+}
+
+/// Why something the player tried does not work: a dark pill with an amber edge under the
+/// view's centre, over everything but the loading screen, gone again after a few seconds.
+void buildNotice(Scene& s) {
+    GameObject& c = canvas(s, "NoticeCanvas", 60);
+    GameObject& holder = c.createChild("Notice");
+    holder.addComponent<UIRect>();
+    auto& notice = holder.addComponent<PlayerNotice>();
+    GameObject& edge =
+        panel(holder, "NoticePanel", anchor::Center, {0, 112}, {720, 64}, kAccentDark, 24);
+    GameObject& face = panel(edge, "Face", anchor::Center, {0, 0}, {712, 56}, kPanel, 20);
+    notice.message = &label(face, "Text", "", anchor::Center, {0, 0}, {690, 48}, 23, kText);
+    edge.addComponent<MessageTimeout>().seconds = 3.0f;
+    edge.setActive(false);
+    notice.panel = &edge;
 }
 
 }  // namespace
@@ -242,6 +259,7 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     }
     h.productLocksRoot = &locks;
 
+    buildNotice(s);
     buildLoadingOverlay(s, h.loadingScreen, h.loadingBar);
     return h;
 }

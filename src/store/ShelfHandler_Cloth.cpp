@@ -4,6 +4,7 @@
 
 #include "core/Formats.h"
 #include "core/GpManager_Cloth.h"
+#include "core/PlayerNotice.h"
 #include "customers/CustomerHandler_Coth.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
 #include "store/ProductBoxManager_Cloth.h"
+#include "store/ProductCatalog.h"
 #include "store/ProductKinds.h"
 #include "store/ProductPriceHandler_Cloth.h"
 #include "store/itemmovementHandler_Cloth.h"
@@ -125,6 +127,32 @@ ProductBoxManager_Cloth* carriedBox(GpManager_Cloth* gm) {
 }
 }  // namespace
 
+namespace {
+/// "White T-shirts", "Blue Jeans": what the player sees the product called, for many of them.
+std::string manyOf(const std::string& kind, int variant) {
+    std::optional<int> p = productNumber(kind, variant);
+    std::string name = p ? ProductCatalog::standard()[static_cast<size_t>(*p)].name : kind;
+    if (name.empty()) name = kind;
+    return name.back() == 's' ? name : name + "s";
+}
+/// "the shirt shelf", by the kind it takes.
+std::string shelfOf(const std::string& kind) {
+    std::optional<int> k = kindIndex(kind);
+    static const char* const kShelves[] = {"shirt", "pants", "shoes", "bag"};
+    return std::string("the ") + (k ? kShelves[static_cast<size_t>(*k)] : kind.c_str()) + " shelf";
+}
+}  // namespace
+
+std::string ShelfHandler_Cloth::refusalFor(const ProductBoxManager_Cloth& box) const {
+    if (box.vege_nam != Shelfitem_name)
+        return "This is " + shelfOf(Shelfitem_name) + ": " +
+               manyOf(box.vege_nam, box.ProductNumber) + " go on " + shelfOf(box.vege_nam);
+    if (saveobjects > 0 && currentbox_product != box.ProductNumber)
+        return "This shelf holds " + manyOf(Shelfitem_name, currentbox_product) +
+               ": sell or put them back first";
+    return {};
+}
+
 void ShelfHandler_Cloth::PlaceFruit() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     ProductBoxManager_Cloth* box = carriedBox(gm);
@@ -137,9 +165,12 @@ void ShelfHandler_Cloth::PlaceFruit() {
             if (done) Settings::SetString(Product_Name, Shelfitem_name);
             Settings::SetInt(Productnumber, currentbox_product);
         }
-        if (gm->CurrentShelf_Number != shelfno || Shelfitem_name != box->vege_nam ||
-            currentbox_product != box->ProductNumber)
+        if (gm->CurrentShelf_Number != shelfno) return;
+        // Another product, or another colour of it beside the one standing here: say why.
+        if (Shelfitem_name != box->vege_nam || currentbox_product != box->ProductNumber) {
+            PlayerNotice::say(refusalFor(*box));
             return;
+        }
         GameObject* item = at(box->StoreItems, box->totalvege_left);
         GameObject* slot = at(Vege_Positions, saveobjects);
         // A box whose items are not built yet, or a slot the scene forgot, places nothing.

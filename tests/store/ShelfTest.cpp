@@ -7,6 +7,7 @@
 
 #include "core/Formats.h"
 #include "customers/CustomerHandler_Coth.h"
+#include "platform/input/FirstPersonController.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
@@ -163,6 +164,69 @@ TEST_F(Shelves, AStockedShelfRefusesAnotherVariant) {
     EXPECT_EQ(shelf(0).saveobjects, 2);
     EXPECT_EQ(other.totalvege_left, 2);
     EXPECT_EQ(shelf(0).currentbox_product, 0);
+}
+
+// A shelf that cannot take the carried box's items says why, by P and by a tap, and does not
+// offer Place while it is in view: another colour while one stands there, or another product.
+TEST_F(Shelves, AShelfThatCannotTakeTheBoxSaysWhyAndOffersNoPlace) {
+    const struct {
+        const char* what;
+        const char* onShelf;  ///< box whose items stand on the shirt shelf first, if any
+        const char* carried;
+        const char* says;  ///< "" when the items may go
+    } cases[] = {
+        {"another colour", "ShirtBox0", "ShirtBox1",
+         "This shelf holds White T-shirts: sell or put them back first"},
+        {"another product", nullptr, "PantBox0",
+         "This is the shirt shelf: Blue Jeans go on the pants shelf"},
+        {"the same colour", "ShirtBox0", "ShirtBox0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finishTutorial();
+        load();
+        if (c.onShelf) {
+            ProductBoxManager_Cloth& first = newBox(c.onShelf, 3);
+            carry(first, 0);
+            place(0, 2);
+        }
+        const int before = shelf(0).saveobjects;
+        ProductBoxManager_Cloth& box = newBox(c.carried, 3);
+        carry(box, 0);
+        // In view, carrying it.
+        GameObject* player = gm->fpsplayer.get();
+        player->setPosition({-3.6f, 0, -1.5f});
+        auto* walker = player->getComponent<FirstPersonController>();
+        walker->lookAt(shelf(0).gameObject()->position() + Vec3{0, 1.0f, 0});
+        frames(2);
+        ASSERT_EQ(gm->currentshelf.get(), shelf(0).gameObject());
+        EXPECT_EQ(gm->placebutton->activeSelf(), std::string(c.says).empty());
+        // The key P, then a tap on the shelf.
+        GameObject* notice = world->findByName("NoticePanel");
+        ASSERT_NE(notice, nullptr);
+        Text* said = notice->getComponentInChildren<Text>();
+        for (bool byKey : {true, false}) {
+            SCOPED_TRACE(byKey ? "P" : "tap");
+            notice->setActive(false);
+            if (byKey) {
+                Input::state().tapKey(Key::P);
+                frames(1);
+                Input::state().beginFrame();
+            } else {
+                shelf(0).PlaceFruit();
+            }
+            const bool refused = !std::string(c.says).empty();
+            EXPECT_EQ(notice->activeSelf(), refused);
+            if (refused) {
+                EXPECT_EQ(said->text, c.says);
+                EXPECT_EQ(shelf(0).saveobjects, before);
+                EXPECT_EQ(box.totalvege_left, 2);
+            }
+        }
+        if (std::string(c.says).empty()) {
+            EXPECT_EQ(shelf(0).saveobjects, before + 2);
+        }
+    }
 }
 
 struct PutBack {
