@@ -10,6 +10,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
 #include "scenes/TouchControlsHud.h"
+#include "store/PricePanelDone.h"
 
 namespace sg {
 
@@ -235,9 +236,16 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     h.priceSlider->onValueChanged.addCall(&gm, "UpdatePrice_Slider");
     h.profitText =
         &label(priceCard, "Profit", "$ 0.0", anchor::Center, {0, 128}, {500, 34}, 26, kGreen);
+    Text& priceHint = label(priceCard, "PriceHint", "Move the slider to set your price",
+                            anchor::Center, {0, 10}, {500, 30}, 21, kRed);
+    priceHint.gameObject()->setActive(false);
     Button& priceDone = button(priceCard, "PriceDone", "Done", anchor::Center, {0, 178}, {220, 52},
                                kGreen, nullptr, {});
-    priceDone.onClick.addCall(&switchFor(*priceDone.gameObject(), *priceOuter), "Hide");
+    auto& done = priceDone.gameObject()->addComponent<PricePanelDone>();
+    done.panel = priceOuter;
+    done.hint = priceHint.gameObject();
+    priceDone.onClick.addCall(&done, "Done");
+    h.priceSlider->onValueChanged.addCall(&done, "Moved");
     h.pricePanel = priceOuter;
 
     // Lock overlays of the products that later levels unlock, meant to lie over their rows of

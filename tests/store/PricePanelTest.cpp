@@ -127,6 +127,42 @@ TEST_F(PricePanel, TheFirstMoveAtStepTwoOpensTheStoreStep) {
     EXPECT_EQ(objective(), objectiveText(1));
 }
 
+// Done closes the panel, except at the tutorial's price step before the slider has moved: the
+// step needs the move, so the panel stays and says so (and the line asked for the tag again).
+TEST_F(PricePanel, DoneAtTheTutorialsPriceStepAsksForAMoveFirst) {
+    const struct {
+        const char* what;
+        int guideplayer;
+        int step;
+        bool asks;
+    } cases[] = {
+        {"the price step", 0, 2, true},
+        {"a later step", 0, 3, false},
+        {"after the tutorial", 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings::SetInt("guideplayer", c.guideplayer);
+        open();
+        gm->guiditeration = c.step;
+        gm->UpdatePricess(0);
+        Button* done = world->findByName("PriceDone")->getComponent<Button>();
+        GameObject* hint = world->findByName("PriceHint");
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(done->click());
+        EXPECT_EQ(gm->SetItemPrice_Panel->activeSelf(), c.asks);
+        EXPECT_EQ(hint->activeInHierarchy(), c.asks);
+        if (!c.asks) continue;
+        EXPECT_EQ(hint->getComponent<Text>()->text, "Move the slider to set your price");
+        EXPECT_EQ(gm->guiditeration, 2);
+        slider->playerSetValue(slider->maxValue());
+        EXPECT_EQ(gm->guiditeration, 3);
+        EXPECT_FALSE(hint->activeSelf());
+        ASSERT_TRUE(done->click());
+        EXPECT_FALSE(gm->SetItemPrice_Panel->activeSelf());
+    }
+}
+
 TEST_F(PricePanel, AMoveAfterTheTutorialLeavesTheStepAlone) {
     finishTutorial();
     open();
