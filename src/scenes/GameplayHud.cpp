@@ -3,6 +3,7 @@
 
 #include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
+#include "core/ModalPanel.h"
 #include "core/PlayerNotice.h"
 #include "platform/input/TouchControls.h"
 #include "platform/object/World.h"
@@ -51,6 +52,7 @@ GameObject& keyActionButton(GameObject& parent, const std::string& name, const s
 GameObject& dialog(GameObject& root, const std::string& name, Vec2 size, const std::string& title,
                    GameObject*& outer) {
     GameObject& dim = fullPanel(root, name, Color::rgb(0, 0, 0, 0.55f));
+    dim.addComponent<ModalPanel>();
     GameObject& card = panel(dim, "Card", anchor::Center, {0, 0}, size, kPanelLight, 22);
     panel(card, "TitleBar", anchor::Top, {0, 34}, {size.x, 68}, kAccent, 22);
     label(card, "Title", title, anchor::Top, {0, 34}, {size.x - 40, 50}, 32, kText);
@@ -91,6 +93,7 @@ void buildLoadingOverlay(Scene& s, Ref<GameObject>& screenOut, Ref<Slider>& barO
           Color::rgb(200, 206, 220));
     Slider& bar = slider(screen, "LoadingBar", anchor::Center, {0, 80}, {640, 28}, 0, 1, 0);
     bar.interactable = false;
+    screen.addComponent<ModalPanel>();
     screen.setActive(false);
     screenOut = &screen;
     barOut = &bar;

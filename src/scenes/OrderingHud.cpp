@@ -6,6 +6,7 @@
 
 #include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
+#include "core/ModalPanel.h"
 #include "ordering/ProductArriveHandler_Cloth.h"
 #include "ordering/StoreHandler_Cloth.h"
 #include "ordering/productStoreManager_Cloth.h"
@@ -113,6 +114,7 @@ void buildStoreWindow(Scene& s, GpManager_Cloth& gm, StoreHandler_Cloth& store,
                       const std::array<Ref<GameObject>, kProductCount>& boxes) {
     GameObject& c = canvas(s, "StoreCanvas", 40);
     GameObject& dim = fullPanel(c, "StoreWindow", Color::rgb(0, 0, 0, 0.6f));
+    dim.addComponent<ModalPanel>();
     GameObject& card =
         panel(dim, "StoreCard", anchor::Center, {0, 48}, {kWindowW, kWindowH}, kCard, 22);
     panel(card, "TitleBar", anchor::Top, {0, 30}, {kWindowW, 60}, kAccent, 22);

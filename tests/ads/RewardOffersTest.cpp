@@ -73,6 +73,32 @@ TEST_F(RewardOffers, TheFirstOfferOpensAfter120SecondsAndEachAnswerAddsTen) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
+// Due while another panel is open (the keypad or the till in the middle of a sale, the price
+// panel, the pause menu, the stock store...), the offer waits until that panel closes, then
+// opens at once.
+TEST_F(RewardOffers, TheOfferWaitsUntilAnotherOpenPanelCloses) {
+    GameObject* offer = timer->panelads.get();
+    ASSERT_NE(offer, nullptr);
+    for (const char* name : {"CardPaymentPanel", "CashPaymentPanel", "SetItemPricePanel",
+                             "PausePanel", "StoreNamePanel", "StoreWindow", "LoadingScreen"}) {
+        SCOPED_TRACE(name);
+        GameObject* other = world->findByName(name);
+        ASSERT_NE(other, nullptr);
+        offer->setActive(false);
+        timer->timerIsRunning = true;
+        timer->timeRemaining = 0.5f;
+        other->setActive(true);
+        ASSERT_TRUE(other->activeInHierarchy());
+        frames(180);
+        EXPECT_FALSE(offer->activeSelf()) << "opened over it";
+        EXPECT_TRUE(timer->timerIsRunning);
+        other->setActive(false);
+        frames(1);
+        EXPECT_TRUE(offer->activeSelf());
+        EXPECT_FALSE(timer->timerIsRunning);
+    }
+}
+
 TEST_F(RewardOffers, DecliningShowsAnInterstitialWhenTheyAreOn) {
     AdsManager::isInterstitialEnable = true;
     AdsManager::RequestInterstitialAd();
