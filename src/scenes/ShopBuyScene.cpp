@@ -282,6 +282,10 @@ void buildShopBuyScene(Scene& s) {
                     "../voices/line7_lily.wav"};
 
     buildStoryHud(s, story);
+    // The keys walk only while the on-screen controls show: not during the talk with the seller.
+    if (GameObject* player = story.PLayAblegame_->find("FPSPlayer"))
+        if (auto* walker = player->getComponent<FirstPersonController>())
+            walker->controls = story.fpsplayer_controlles;
     buildStoryPanels(s, story);
     buildLoadingOverlay(s, story.LoadingScreen, story.loadingslider);
 }

@@ -77,6 +77,29 @@ TEST_F(StoryTest, TheWalkBeginsAfterTheIntroWhateverThePlayerDoes) {
     EXPECT_FALSE(shown("CheckPoint2"));
 }
 
+// During the talk the on-screen controls are hidden, and no key walks the player away either.
+TEST_F(StoryTest, NothingWalksThePlayerDuringTheTalk) {
+    startWalking();
+    GameObject& player = object("FPSPlayer");
+    auto walkFor = [&](Key k, float seconds) {
+        Input::state().setKey(k, true);
+        advance(seconds);
+        Input::state().setKey(k, false);
+        advance(0.05f);
+    };
+    const Vec3 start = player.position();
+    walkFor(Key::W, 0.5f);
+    EXPECT_GT(distance(player.position(), start), 1.0f) << "before the talk the keys walk";
+    story().talk();
+    EXPECT_FALSE(shown("TouchControls"));
+    const Vec3 atTalk = player.position();
+    for (Key k : {Key::W, Key::A, Key::S, Key::D}) walkFor(k, 2.0f);
+    Input::state().moveAxis = {0, 1};
+    advance(1.0f);
+    Input::state().moveAxis = {};
+    EXPECT_LT(distance(player.position(), atTalk), 1e-3f);
+}
+
 struct Line {
     const char* text;
     bool buyer;

@@ -12,6 +12,7 @@ namespace sg {
 
 void FirstPersonController::describe(ClassBuilder<FirstPersonController>& b) {
     b.field("head", &FirstPersonController::head)
+        .field("controls", &FirstPersonController::controls)
         .field("walkSpeed", &FirstPersonController::walkSpeed)
         .field("radius", &FirstPersonController::radius)
         .field("height", &FirstPersonController::height)
@@ -60,6 +61,7 @@ void FirstPersonController::update() {
     if (in.held(Key::S)) move.y -= 1;
     if (in.held(Key::D)) move.x += 1;
     if (in.held(Key::A)) move.x -= 1;
+    if (controls && !controls->activeInHierarchy()) move = {};
     float len = std::sqrt(move.x * move.x + move.y * move.y);
     if (len > 1) move = move * (1.0f / len);
 

@@ -17,7 +17,10 @@ public:
     SG_COMPONENT(FirstPersonController);
     static void describe(ClassBuilder<FirstPersonController>& b);
 
-    Ref<GameObject> head;    ///< the child that carries the camera
+    Ref<GameObject> head;  ///< the child that carries the camera
+    /// The on-screen walking controls, if the scene gives them: while they are hidden nothing
+    /// walks the player, the keys included (a talk, a cutscene).
+    Ref<GameObject> controls;
     float walkSpeed = 3.0f;  ///< units per second
     float radius = 0.3f;
     float height = 1.7f;
