@@ -1,10 +1,12 @@
 // The story scene: its timings from the intro to the loading, the talk line by line, buying,
 // naming (the default name on both boards), the checkpoints and the music's volume.
 
+#include "ads/AdsManager.h"
 #include "core/GpManager_Cloth.h"
 #include "frontend/AudioManager.h"
 #include "frontend/CheckPoint_.h"
 #include "frontend/FrontendFixture.h"
+#include "platform/ads/TestAdsSdk.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
@@ -98,6 +100,30 @@ TEST_F(StoryTest, NothingWalksThePlayerDuringTheTalk) {
     advance(1.0f);
     Input::state().moveAxis = {};
     EXPECT_LT(distance(player.position(), atTalk), 1e-3f);
+}
+
+// While the banner at the top centre shows, the story's objective line moves down below it
+// (it covered the line); when the banner goes, the line goes back.
+TEST_F(StoryTest, TheObjectiveLineStaysClearOfTheTopBanner) {
+    TestAdsSdk sdk;
+    AdsSdk::install(&sdk);
+    AdsManager::resetToStartValues();
+    startWalking();
+    GameObject& line = object("Objective");
+    const Vec2 screen{1280, 720};
+    const Rect own = UIRect::screenRect(line, screen);
+    AdsManager::bannerAdEnabler = true;
+    AdsManager::RequestBannerAdCenter();  // shown as soon as it is made
+    advance(0.05f);
+    ASSERT_TRUE(AdsManager::topBannerShowing());
+    const float bannerBottom = static_cast<float>(AdSize::banner().height);
+    EXPECT_GE(UIRect::screenRect(line, screen).y, bannerBottom);
+    AdsManager::HideBannerCenter();
+    advance(0.05f);
+    EXPECT_FLOAT_EQ(UIRect::screenRect(line, screen).y, own.y);
+    EXPECT_LT(own.y, bannerBottom) << "without the banner the line is where it was";
+    AdsManager::resetToStartValues();
+    AdsSdk::install(nullptr);
 }
 
 struct Line {
