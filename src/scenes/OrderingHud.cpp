@@ -12,6 +12,7 @@
 #include "ordering/productStoreManager_Cloth.h"
 #include "platform/object/World.h"
 #include "platform/ui/PanelSwitch.h"
+#include "scenes/AdsHud.h"
 #include "scenes/SceneKit.h"
 #include "store/ProductCatalog.h"
 
@@ -220,8 +221,10 @@ ProductArriveHandler_Cloth& buildDeliveryPanel(Scene& s, StoreHandler_Cloth& sto
     arrive.timetxt = &label(p, "DeliveryTime", "0: 10", anchor::Top, {0, 68}, {240, 46}, 38, kText);
     button(p, "SpeedUpButton", "Speed up -3", anchor::Top, {-63, 124}, {118, 44}, kBlue, &arrive,
            "speedup", 17);
-    button(p, "WatchVideoButton", "Watch video", anchor::Top, {63, 124}, {118, 44}, kAccentDark,
-           &arrive, "watchvideo", 17);
+    Button& video = button(p, "WatchVideoButton", "Watch video", anchor::Top, {63, 124}, {118, 44},
+                           kAccentDark, nullptr, {}, 17);
+    videoControl(video, arrive, "watchvideo", *video.gameObject()->getComponentInChildren<Text>(),
+                 "No video", {video.gameObject()->getComponent<Image>()}, {});
     p.setActive(false);
     store.NextDelivery_time = &p;
 
