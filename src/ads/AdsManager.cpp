@@ -284,6 +284,10 @@ void AdsManager::RequestRewardedAd() {
     loadFullScreen(AdFormat::Rewarded, _rewardedAdId, _rewardedAd, &RequestRewardedAd);
 }
 
+bool AdsManager::rewardedAdReady() {
+    return !inEditor && canShow(_rewardedAd);
+}
+
 void AdsManager::ShowRewardedAd() {
     if (inEditor) return;
     if (canShow(_rewardedAd)) _rewardedAd->show([] { _rewardedAdReward.invoke(); });

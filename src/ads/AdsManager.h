@@ -113,6 +113,10 @@ public:
 
     /// The master switch of this run (off until a server configuration turns it on).
     static bool adsEnabled() { return _adsEnabler; }
+    /// Whether a rewarded video can play now (ads on, one loaded).
+    static bool rewardedAdReady();
+    /// Whether the banner at the top centre of the screen shows now.
+    static bool topBannerShowing() { return _bannerViewC && _bannerViewC->isShowing(); }
 
     /// The configuration service the start-up asks (the run's shared one unless set).
     static RemoteConfigService& configService();

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/RewardGrants.h"
+#include "core/ModalPanel.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
@@ -29,7 +30,9 @@ void AdstimeHandler_cloth::update() {
     if (!timerIsRunning) return;
     if (timeRemaining > 0) {
         timeRemaining -= Time::deltaTime();
-    } else {
+    } else if (!ModalPanel::anyOpen()) {
+        // Due: it opens, unless another panel is open (the till in the middle of a sale, the
+        // price panel...); then it waits until that one closes.
         if (GameObject* p = panelads.get()) p->setActive(true);
         timerIsRunning = false;
     }

@@ -29,16 +29,19 @@ namespace {
 
 class LineSource : public ScriptSource {
 public:
-    explicit LineSource(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
+    explicit LineSource(std::vector<std::string> lines, std::string dir = {})
+        : m_lines(std::move(lines)), m_dir(std::move(dir)) {}
     bool next(std::string& line, bool, bool& pending) override {
         pending = false;
         if (m_pos >= m_lines.size()) return false;
         line = m_lines[m_pos++];
         return true;
     }
+    std::string directory() const override { return m_dir; }
 
 private:
     std::vector<std::string> m_lines;
+    std::string m_dir;
     size_t m_pos = 0;
 };
 
@@ -91,7 +94,9 @@ std::unique_ptr<ScriptSource> ScriptSource::fromFile(const std::string& path, st
     std::vector<std::string> lines;
     std::string l;
     while (std::getline(in, l)) lines.push_back(l);
-    return std::make_unique<LineSource>(std::move(lines));
+    const size_t slash = path.find_last_of('/');
+    return std::make_unique<LineSource>(std::move(lines),
+                                        slash == std::string::npos ? "" : path.substr(0, slash));
 }
 
 std::unique_ptr<ScriptSource> ScriptSource::fromLines(std::vector<std::string> lines) {
@@ -289,7 +294,9 @@ ScenarioDriver::ScenarioDriver(World& world, std::unique_ptr<ScriptSource> sourc
 ScenarioDriver::~ScenarioDriver() = default;
 
 bool ScenarioDriver::fail(const std::string& message) {
-    m_out << "FAILED line " << m_lineNo << ": " << m_line << "\n  " << message << std::endl;
+    m_out << "FAILED line " << m_lineNo;
+    for (const Included& in : m_included) m_out << " > " << in.name << " line " << in.lineNo;
+    m_out << ": " << m_line << "\n  " << message << std::endl;
     m_status = Status::Failed;
     return false;
 }
@@ -315,12 +322,21 @@ ScenarioDriver::Status ScenarioDriver::step() {
     while (m_status == Status::Running) {
         std::string line;
         bool pending = false;
-        if (!m_source->next(line, m_hooks.blockForInput, pending)) {
-            if (pending) return m_status;  // window mode: no command yet, keep drawing
-            m_status = Status::Done;
-            break;
+        if (!m_included.empty()) {
+            Included& in = m_included.back();
+            if (!in.source->next(line, true, pending)) {
+                m_included.pop_back();
+                continue;
+            }
+            ++in.lineNo;
+        } else {
+            if (!m_source->next(line, m_hooks.blockForInput, pending)) {
+                if (pending) return m_status;  // window mode: no command yet, keep drawing
+                m_status = Status::Done;
+                break;
+            }
+            ++m_lineNo;
         }
-        ++m_lineNo;
         m_line = line;
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
@@ -423,6 +439,7 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
         return true;
     }
     if (cmd == "setkey") return cmdSetKey(tok);
+    if (cmd == "run") return cmdRun(tok);
     if (cmd == "expect") return cmdExpect(tok, false);
     if (cmd == "print") return cmdExpect(tok, true);
     if (cmd == "if") return cmdIf(tok, line);
@@ -584,6 +601,24 @@ bool ScenarioDriver::cmdSetKey(const std::vector<std::string>& tok) {
             return fail("integer out of range");
         Settings::SetInt(key, static_cast<int32_t>(d));
     }
+    return true;
+}
+
+// run FILE: the commands of another script, in place; FILE is named from the folder of the
+// script that runs it.
+bool ScenarioDriver::cmdRun(const std::vector<std::string>& tok) {
+    if (tok.size() < 2) return fail("usage: run FILE");
+    constexpr size_t kMaxDepth = 16;
+    if (m_included.size() >= kMaxDepth) return fail("run: scripts nested too deep");
+    const std::string name = unquote(tok[1]);
+    if (name.empty()) return fail("usage: run FILE");
+    const std::string dir =
+        m_included.empty() ? m_source->directory() : m_included.back().source->directory();
+    const std::string path = name.front() == '/' || dir.empty() ? name : dir + "/" + name;
+    std::string error;
+    std::unique_ptr<ScriptSource> source = ScriptSource::fromFile(path, error);
+    if (!source) return fail(error);
+    m_included.push_back({std::move(source), name, 0});
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     /// Next line; false at the end. With `block` false, may also return false with
     /// `pending` set when no line is there yet.
     virtual bool next(std::string& line, bool block, bool& pending) = 0;
+    /// The folder that `run FILE` names its files from (the script's own; empty: the working
+    /// folder).
+    virtual std::string directory() const { return {}; }
 };
 
 class ScenarioDriver {
@@ -58,6 +61,7 @@ private:
     bool cmdLook(const std::vector<std::string>& tok, bool walk);
     bool cmdCall(const std::vector<std::string>& tok);
     bool cmdSetKey(const std::vector<std::string>& tok);
+    bool cmdRun(const std::vector<std::string>& tok);
 
     World& m_world;
     std::unique_ptr<ScriptSource> m_source;
@@ -66,6 +70,13 @@ private:
     Status m_status = Status::Running;
     int m_lineNo = 0;
     std::string m_line;
+    /// Scripts started by `run FILE`, innermost last; their lines come before the rest.
+    struct Included {
+        std::unique_ptr<ScriptSource> source;
+        std::string name;
+        int lineNo = 0;
+    };
+    std::vector<Included> m_included;
     // Waiting state.
     double m_waitUntilTime = -1;
     unsigned long long m_waitUntilFrame = 0;

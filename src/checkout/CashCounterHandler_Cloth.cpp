@@ -225,9 +225,9 @@ void CashCounterHandler_Cloth::sendCustomerOff(bool emptyHanded) {
     // one (the tutorial moves it on by its own steps).
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     if (gm && tutorialFinished()) gm->UpdateObjective(gm->totalstore_products >= 1 ? 11 : 10);
+    // The customer who paid is on the way out: it stops counting, and the next one may come.
     if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get()) {
-        if (!spawner->totalcustomers.empty())
-            spawner->totalcustomers.erase(spawner->totalcustomers.begin());
+        spawner->customerPaid(currentcustomer.get());
         spawner->OnCustomers();
     }
 }

@@ -1,5 +1,6 @@
 #include "checkout/CheckoutMath.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -35,21 +36,6 @@ std::optional<float> parseKeypadAmount(std::string_view entry) {
     }
     if (digits == 0 || points > 1) return std::nullopt;
 
-    // Significant digits: leading zeros and trailing zeros of the fraction do not count.
-    const size_t point = entry.find('.');
-    std::string_view whole = entry.substr(0, point);
-    std::string_view fraction =
-        point == std::string_view::npos ? std::string_view{} : entry.substr(point + 1);
-    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-    size_t significant = whole.size() + fraction.size();
-    if (whole.empty()) {
-        const size_t lead = fraction.find_first_not_of('0');
-        significant = lead == std::string_view::npos ? 0 : fraction.size() - lead;
-    }
-    if (significant > static_cast<size_t>(std::numeric_limits<float>::digits10))
-        return std::nullopt;
-
     // from_chars reads the C locale's format whatever the system's locale is set to.
     std::string text(entry);
     if (text.front() == '.') text.insert(text.begin(), '0');
@@ -57,6 +43,13 @@ std::optional<float> parseKeypadAmount(std::string_view entry) {
     float value = 0.0f;
     auto [end, ec] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond a float: too large with a non-zero whole part, else too small.
+        const size_t point = text.find('.');
+        const std::string_view whole(text.data(), std::min(point, text.size()));
+        const bool large = whole.find_first_not_of('0') != std::string_view::npos;
+        return large ? std::numeric_limits<float>::infinity() : 0.0f;
+    }
     if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

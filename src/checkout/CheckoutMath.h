@@ -17,9 +17,9 @@ std::string changeText(float amount);
 double roundHalfEven(double value, int decimals);
 
 /// The keypad's entry read as an amount: digits with at most one decimal point, read the same
-/// whatever the system's locale. Nothing else is a number: no sign, exponent, spaces, "nan" or
-/// "inf", and no more significant digits than a single-precision float keeps (six). Never
-/// throws; nullopt when the entry is not a number.
+/// whatever the system's locale, however many (an amount beyond a float reads as infinity,
+/// one too small for it as 0: neither is any bill). Nothing else is a number: no sign,
+/// exponent, spaces, "nan" or "inf". Never throws; nullopt when the entry is not a number.
 std::optional<float> parseKeypadAmount(std::string_view entry);
 
 }  // namespace sg

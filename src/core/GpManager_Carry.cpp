@@ -27,9 +27,12 @@ Animator* animatorOf(const Ref<GameObject>& o) {
 
 void GpManager_Cloth::pickedddd() {
     // The box in view may have gone (thrown away, or never seen): then nothing is picked up.
+    // Nor is a thrown box on its way to removal (it would take the guide back a step, then go).
     GameObject* box = currentobject_picked.get();
     if (!box) return;
-    if (ProductPickUp_Cloth* carry = pickedscript.get()) carry->PickUpObject(box);
+    ProductPickUp_Cloth* carry = pickedscript.get();
+    if (carry && carry->isLeaving(box)) return;
+    if (carry) carry->PickUpObject(box);
     CurrenPickBox = box;
     pickupbox = true;
     if (Settings::GetInt("guideplayer") == 0) {

@@ -172,9 +172,12 @@ void GpManager_Cloth::start() {
     productManagers();
 }
 
+bool GpManager_Cloth::throwAllowed() const {
+    return pickupbox && (guiditeration > 1 || Settings::GetInt("guideplayer") != 0);
+}
+
 void GpManager_Cloth::update() {
-    bool showThrow = false;
-    if (pickupbox) showThrow = guiditeration > 1 || Settings::GetInt("guideplayer") != 0;
+    const bool showThrow = throwAllowed();
     if (GameObject* t = thorwbutton.get())
         if (t->activeSelf() != showThrow) t->setActive(showThrow);
     CurrentShefl_();

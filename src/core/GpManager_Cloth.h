@@ -139,6 +139,11 @@ public:
     /// A tap on the name board (routed here by the tap dispatch).
     void TapBoard();
 
+    /// Whether the carried box may be thrown: exactly while the throw button is shown (a box
+    /// is carried, and the tutorial is past its first two steps or over). Every way of
+    /// throwing asks this, so no key or call throws while the button is hidden.
+    bool throwAllowed() const;
+
     /// The link the rate control opens (a build setting).
     static const char* rateUsLink();
 

@@ -5,6 +5,7 @@
 #include "checkout/CashCounterHandler_Cloth.h"
 #include "core/GpManager_Cloth.h"
 #include "core/RefOps.h"
+#include "customers/CustomerHandler_Coth.h"
 #include "customers/SaveCustomerMovement_Cloth.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
@@ -89,7 +90,10 @@ void CustomerAIManager_Cloth::onTriggerEnter(Collider& other) {
     if (volume->compareTag("getshelf")) currentsh = volume;
     if (volume->compareTag("destroycustomer")) {
         GameObject* root = gameObject()->parent();
-        World::current().destroy(root ? root : gameObject());
+        GameObject* leaving = root ? root : gameObject();
+        if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get())
+            spawner->customerLeft(leaving);
+        World::current().destroy(leaving);
     }
     if (volume->compareTag("stop") && mayHoldMe(*volume)) {
         if (PathFollower* walk = follower()) walk->pause();

@@ -112,7 +112,7 @@ void CustomerHandler_Coth::OnCustomers() {
 
 Routine CustomerHandler_Coth::SpawnObjectRoutine() {
     for (;;) {
-        if (totalcustomers.size() <= 2 && storeOpenAndStocked(GpManager_Cloth::instance.get())) {
+        if (countedCustomers() <= 2 && storeOpenAndStocked(GpManager_Cloth::instance.get())) {
             (void)Random::global().range(0, 5);
             CustomersChecked();
             co_await WaitSeconds{10.0f};
@@ -153,6 +153,31 @@ void CustomerHandler_Coth::CustomersChecked() {
         }
     }
     if (GameObject* customer = copyOf(original)) totalcustomers.emplace_back(customer);
+}
+
+size_t CustomerHandler_Coth::countedCustomers() {
+    std::erase_if(totalcustomers, [](const Ref<GameObject>& c) { return !c; });
+    return totalcustomers.size();
+}
+
+namespace {
+/// Takes `root` out of the counted customers; whether it was counted.
+bool uncount(std::vector<Ref<GameObject>>& counted, const GameObject* root) {
+    if (!root) return false;
+    return std::erase_if(counted, [root](const Ref<GameObject>& c) { return c.get() == root; }) > 0;
+}
+}  // namespace
+
+void CustomerHandler_Coth::customerLeft(const GameObject* root) {
+    const bool walkedOut = uncount(totalcustomers, root);
+    countedCustomers();
+    if (walkedOut) OnCustomers();
+}
+
+void CustomerHandler_Coth::customerPaid(const GameObject* customer) {
+    // The counter knows the figure; the spawner counts roots.
+    const GameObject* root = customer && customer->parent() ? customer->parent() : customer;
+    if (!uncount(totalcustomers, root)) uncount(totalcustomers, customer);
 }
 
 void CustomerHandler_Coth::spwans() {

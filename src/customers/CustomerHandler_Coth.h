@@ -3,7 +3,7 @@
 // It creates customers from the templates while the store is open and the shelves hold items
 // (at most three counted at a time, one every 10 seconds per running spawn routine), picks up
 // the customers restored with the scene, and shows the leave-counter button once the
-// tutorial's customers are served.
+// tutorial's customers are served. A customer stops counting when it leaves, paid or not.
 
 #include <vector>
 
@@ -40,6 +40,15 @@ public:
     void spwans();
     void LunchMultipal_Customers();
     void OnCustomersSpeed();
+
+    /// A customer leaves the store (`root`, its root object): it stops counting. One that was
+    /// still counted left without paying (a payment uncounts its customer at once), so the
+    /// spawner is asked for the next customer as after a sale.
+    void customerLeft(const GameObject* root);
+    /// A paying customer is on its way out: it stops counting (its figure or root).
+    void customerPaid(const GameObject* customer);
+    /// The customers counted as in the store, without those that have gone meanwhile.
+    size_t countedCustomers();
 
     void awake() override;
     void start() override;

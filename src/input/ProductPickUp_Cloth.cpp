@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Renderables.h"
 #include "store/ProductBoxManager_Cloth.h"
+#include "store/ShelfHandler_Cloth.h"
 
 namespace sg {
 
@@ -96,7 +97,8 @@ void ProductPickUp_Cloth::update() {
             if (physics && gm) {
                 auto hit = physics->raycast(aimRay(*gameObject()), pickUpRange);
                 GameObject* body = hit ? hit->body.get() : nullptr;
-                if (body && body->compareTag("canPickUp")) keyboardPickUp(*body, *gm);
+                if (body && body->compareTag("canPickUp") && !isLeaving(body))
+                    keyboardPickUp(*body, *gm);
             }
         } else if (canDrop) {
             StopClipping();
@@ -106,7 +108,8 @@ void ProductPickUp_Cloth::update() {
     if (heldObj.get()) {
         MoveObject();
         RotateObject();
-        if (in.pressed(Key::T) && canDrop) {
+        // The key does nothing while the throw button is hidden (the tutorial's first steps).
+        if (in.pressed(Key::T) && canDrop && (!gm || gm->throwAllowed())) {
             StopClipping();
             ThrowObject();
             if (gm) gm->pickupbox = false;
@@ -131,8 +134,15 @@ void ProductPickUp_Cloth::keyboardPickUp(GameObject& obj, GpManager_Cloth& gm) {
 // ---------------------------------------------------------------------------------------------
 // Carrying
 
+bool ProductPickUp_Cloth::isLeaving(const GameObject* box) const {
+    if (!box) return false;
+    for (const Ref<GameObject>& thrown : m_thrown)
+        if (thrown.get() == box) return true;
+    return false;
+}
+
 void ProductPickUp_Cloth::PickUpObject(GameObject* pickUpObj) {
-    if (!pickUpObj) return;
+    if (!pickUpObj || isLeaving(pickUpObj)) return;
     auto* rb = pickUpObj->getComponent<Rigidbody>();
     if (!rb) return;
     heldObj = pickUpObj;
@@ -211,9 +221,12 @@ void ProductPickUp_Cloth::DropObject() {
 }
 
 void ProductPickUp_Cloth::ThrowObject() {
-    // Nothing in the hands (dropped, or gone): there is nothing to throw.
+    // Nothing in the hands (dropped, or gone): there is nothing to throw. Nor is there while
+    // the throw button is hidden, whoever calls.
     GameObject* obj = heldObj.get();
     if (!obj) return;
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    if (gm && !gm->throwAllowed()) return;
     ignorePlayer(obj, player.get(), false);
     obj->setLayer(0);
     Rigidbody* rb = heldObjRb.get();
@@ -222,7 +235,6 @@ void ProductPickUp_Cloth::ThrowObject() {
     if (rb) rb->addForce(gameObject()->forward() * throwForce);
     heldObj = nullptr;
 
-    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     if (Settings::GetInt("guideplayer") != 0) {
         if (gm) {
             auto* box = gm->CurrenPickBox
@@ -293,8 +305,8 @@ void ProductPickUp_Cloth::ScoendRay() {
     const std::string& t = o->tag();
     const bool carrying = gm->pickupbox;
 
-    // What the player looks at.
-    if (t == "canPickUp" && !carrying) {
+    // What the player looks at. A thrown box on its way out is not offered.
+    if (t == "canPickUp" && !carrying && !isLeaving(o)) {
         currentprop = o;
         gm->currentobject_picked = o;
         setOutline(o, kHighlight);
@@ -357,12 +369,16 @@ void ProductPickUp_Cloth::ScoendRay() {
 
 void ProductPickUp_Cloth::highlightShelf(int32_t number, GpManager_Cloth& gm) {
     setOutline(currentshelf.get(), kHighlight);
-    setActive(gm.placebutton, true);
     gm.currentshelf = currentshelf;
     gm.CurrentShelf_Number = number;
     gm.Watchobjects = true;
     GameObject* carried = gm.CurrenPickBox.get();
     auto* box = carried ? carried->getComponent<ProductBoxManager_Cloth>() : nullptr;
+    // Place is offered only where the box's items may go (not on a shelf of another product,
+    // or of another colour while that one stands there).
+    GameObject* shelfObj = currentshelf.get();
+    auto* shelf = shelfObj ? shelfObj->getComponent<ShelfHandler_Cloth>() : nullptr;
+    setActive(gm.placebutton, !(box && shelf) || shelf->refusalFor(*box).empty());
     setActive(gm.putbackbutton, box && box->totalvege_left <= 10);
 }
 

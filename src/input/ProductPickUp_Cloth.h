@@ -54,6 +54,8 @@ public:
 
     /// Boxes thrown and waiting for their removal, oldest first.
     const std::vector<Ref<GameObject>>& thrownBoxes() const { return m_thrown; }
+    /// Whether the box is on its way to removal: it is neither offered nor picked up again.
+    bool isLeaving(const GameObject* box) const;
 
 private:
     void keyboardPickUp(GameObject& obj, GpManager_Cloth& gm);

@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "core/Formats.h"
 #include "core/GpManager_Cloth.h"
+#include "core/PlayerNotice.h"
 #include "core/RefOps.h"
 #include "frontend/AudioManager.h"
 #include "ordering/PendingOrder.h"
@@ -108,7 +109,11 @@ void ProductArriveHandler_Cloth::Instobj() {
 
 void ProductArriveHandler_Cloth::speedup() {
     int32_t energy = Settings::GetInt("TotalEnergy");
-    if (energy < 3) return;
+    if (energy < 3) {
+        PlayerNotice::say("Not enough energy: speeding up takes 3, you have " +
+                          std::to_string(energy));
+        return;
+    }
     timeRemaining = 0.0f;
     Settings::SetInt("TotalEnergy", energy - 3);
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())

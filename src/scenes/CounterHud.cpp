@@ -9,6 +9,7 @@
 #include "checkout/ShowWhileActive.h"
 #include "checkout/cardpaymentHandler_Cloth.h"
 #include "core/GpManager_Cloth.h"
+#include "core/ModalPanel.h"
 #include "platform/object/World.h"
 #include "scenes/CounterHud.h"
 #include "scenes/SceneKit.h"
@@ -153,6 +154,7 @@ void buildCounterHud(Scene& s, GpManager_Cloth& hub, CashCounterHandler_Cloth& c
         card(root, "CashPaymentPanel", anchor::Right, {-196, 40}, {372, 520}, "Till", kGreen);
     buildTill(till, counter);
     till.setActive(false);
+    till.addComponent<ModalPanel>();
     counter.CashPaymentPanel = &till;
 
     // Card: the instructions on the left, the keypad on the right.
@@ -167,6 +169,7 @@ void buildCounterHud(Scene& s, GpManager_Cloth& hub, CashCounterHandler_Cloth& c
         card(root, "CardPaymentPanel", anchor::Right, {-196, 40}, {372, 520}, "Card", kBlue);
     buildKeypad(pad, pad.addComponent<cardpaymentHandler_Cloth>());
     pad.setActive(false);
+    pad.addComponent<ModalPanel>();
     counter.CardPaymentPanel = &pad;
 
     counter.paymentsuccess_msg = &message(root, "PaymentSuccess", "Payment received",

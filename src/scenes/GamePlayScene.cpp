@@ -22,8 +22,6 @@
 #include "scenes/Decor.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
-#include "store/ProductCatalog.h"
-#include "store/ProductPriceHandler_Cloth.h"
 #include "store/ShelfHandler_Cloth.h"
 
 namespace sg {
@@ -327,19 +325,9 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
                                       FindTemplate::under("CustomerTemplates")));
     GameObject& saveComponent = s.createObject("SceneSaveComponent");
 
-    // Price records of the 16 products.
-    GameObject& prices = s.createObject("PriceRecords");
-    const ProductCatalog::Products& catalog = ProductCatalog::standard();
-    for (size_t i = 0; i < catalog.size(); ++i) {
-        GameObject& r = prices.createChild("Product" + std::to_string(i));
-        auto& rec = r.addComponent<ProductPriceHandler_Cloth>();
-        rec.costitem = catalog[i].cost;
-        rec.marketprice = catalog[i].cost * 1.2f;
-        rec.SetOwn_Price = catalog[i].price;
-        rec.ItemImage = catalog[i].icon;
-        rec.ItemName = catalog[i].name;
-        gm.Itemprice_.push_back(&rec);
-    }
+    // The price records of the 16 products are the run's (a price set stays set when the store
+    // is loaded again).
+    gm.Itemprice_ = templates.prices;
 
     HudRefs hud = buildGameplayHud(s, gm);
 

@@ -3,12 +3,15 @@
 
 #include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
+#include "core/ModalPanel.h"
+#include "core/PlayerNotice.h"
 #include "platform/input/TouchControls.h"
 #include "platform/object/World.h"
 #include "platform/ui/PanelSwitch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
 #include "scenes/TouchControlsHud.h"
+#include "store/PricePanelDone.h"
 
 namespace sg {
 
@@ -49,6 +52,7 @@ GameObject& keyActionButton(GameObject& parent, const std::string& name, const s
 GameObject& dialog(GameObject& root, const std::string& name, Vec2 size, const std::string& title,
                    GameObject*& outer) {
     GameObject& dim = fullPanel(root, name, Color::rgb(0, 0, 0, 0.55f));
+    dim.addComponent<ModalPanel>();
     GameObject& card = panel(dim, "Card", anchor::Center, {0, 0}, size, kPanelLight, 22);
     panel(card, "TitleBar", anchor::Top, {0, 34}, {size.x, 68}, kAccent, 22);
     label(card, "Title", title, anchor::Top, {0, 34}, {size.x - 40, 50}, 32, kText);
@@ -63,6 +67,22 @@ PanelSwitch& switchFor(GameObject& host, GameObject& target) {
     return sw;
 }
 
+/// Why something the player tried does not work: a dark pill with an amber edge under the
+/// view's centre, over everything but the loading screen, gone again after a few seconds.
+void buildNotice(Scene& s) {
+    GameObject& c = canvas(s, "NoticeCanvas", 60);
+    GameObject& holder = c.createChild("Notice");
+    holder.addComponent<UIRect>();
+    auto& notice = holder.addComponent<PlayerNotice>();
+    GameObject& edge =
+        panel(holder, "NoticePanel", anchor::Center, {0, 112}, {720, 64}, kAccentDark, 24);
+    GameObject& face = panel(edge, "Face", anchor::Center, {0, 0}, {712, 56}, kPanel, 20);
+    notice.message = &label(face, "Text", "", anchor::Center, {0, 0}, {690, 48}, 23, kText);
+    edge.addComponent<MessageTimeout>().seconds = 3.0f;
+    edge.setActive(false);
+    notice.panel = &edge;
+}
+
 }  // namespace
 
 void buildLoadingOverlay(Scene& s, Ref<GameObject>& screenOut, Ref<Slider>& barOut) {
@@ -73,6 +93,7 @@ void buildLoadingOverlay(Scene& s, Ref<GameObject>& screenOut, Ref<Slider>& barO
           Color::rgb(200, 206, 220));
     Slider& bar = slider(screen, "LoadingBar", anchor::Center, {0, 80}, {640, 28}, 0, 1, 0);
     bar.interactable = false;
+    screen.addComponent<ModalPanel>();
     screen.setActive(false);
     screenOut = &screen;
     barOut = &bar;
@@ -218,9 +239,16 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     h.priceSlider->onValueChanged.addCall(&gm, "UpdatePrice_Slider");
     h.profitText =
         &label(priceCard, "Profit", "$ 0.0", anchor::Center, {0, 128}, {500, 34}, 26, kGreen);
+    Text& priceHint = label(priceCard, "PriceHint", "Move the slider to set your price",
+                            anchor::Center, {0, 10}, {500, 30}, 21, kRed);
+    priceHint.gameObject()->setActive(false);
     Button& priceDone = button(priceCard, "PriceDone", "Done", anchor::Center, {0, 178}, {220, 52},
                                kGreen, nullptr, {});
-    priceDone.onClick.addCall(&switchFor(*priceDone.gameObject(), *priceOuter), "Hide");
+    auto& done = priceDone.gameObject()->addComponent<PricePanelDone>();
+    done.panel = priceOuter;
+    done.hint = priceHint.gameObject();
+    priceDone.onClick.addCall(&done, "Done");
+    h.priceSlider->onValueChanged.addCall(&done, "Moved");
     h.pricePanel = priceOuter;
 
     // Lock overlays of the products that later levels unlock, meant to lie over their rows of
@@ -242,6 +270,7 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     }
     h.productLocksRoot = &locks;
 
+    buildNotice(s);
     buildLoadingOverlay(s, h.loadingScreen, h.loadingBar);
     return h;
 }

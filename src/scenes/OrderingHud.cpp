@@ -6,11 +6,13 @@
 
 #include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
+#include "core/ModalPanel.h"
 #include "ordering/ProductArriveHandler_Cloth.h"
 #include "ordering/StoreHandler_Cloth.h"
 #include "ordering/productStoreManager_Cloth.h"
 #include "platform/object/World.h"
 #include "platform/ui/PanelSwitch.h"
+#include "scenes/AdsHud.h"
 #include "scenes/SceneKit.h"
 #include "store/ProductCatalog.h"
 
@@ -113,6 +115,7 @@ void buildStoreWindow(Scene& s, GpManager_Cloth& gm, StoreHandler_Cloth& store,
                       const std::array<Ref<GameObject>, kProductCount>& boxes) {
     GameObject& c = canvas(s, "StoreCanvas", 40);
     GameObject& dim = fullPanel(c, "StoreWindow", Color::rgb(0, 0, 0, 0.6f));
+    dim.addComponent<ModalPanel>();
     GameObject& card =
         panel(dim, "StoreCard", anchor::Center, {0, 48}, {kWindowW, kWindowH}, kCard, 22);
     panel(card, "TitleBar", anchor::Top, {0, 30}, {kWindowW, 60}, kAccent, 22);
@@ -218,8 +221,10 @@ ProductArriveHandler_Cloth& buildDeliveryPanel(Scene& s, StoreHandler_Cloth& sto
     arrive.timetxt = &label(p, "DeliveryTime", "0: 10", anchor::Top, {0, 68}, {240, 46}, 38, kText);
     button(p, "SpeedUpButton", "Speed up -3", anchor::Top, {-63, 124}, {118, 44}, kBlue, &arrive,
            "speedup", 17);
-    button(p, "WatchVideoButton", "Watch video", anchor::Top, {63, 124}, {118, 44}, kAccentDark,
-           &arrive, "watchvideo", 17);
+    Button& video = button(p, "WatchVideoButton", "Watch video", anchor::Top, {63, 124}, {118, 44},
+                           kAccentDark, nullptr, {}, 17);
+    videoControl(video, arrive, "watchvideo", *video.gameObject()->getComponentInChildren<Text>(),
+                 "No video", {video.gameObject()->getComponent<Image>()}, {});
     p.setActive(false);
     store.NextDelivery_time = &p;
 

@@ -19,12 +19,15 @@ class Slider;
 class Image;
 class InputField;
 class GpManager_Cloth;
+class ProductPriceHandler_Cloth;
 
 /// Template objects, built once per run in the world's template store.
 struct SceneTemplates {
     Ref<GameObject> starterBox;  ///< "Applebasket": the box of six shirts the tutorial starts with
     std::array<Ref<GameObject>, 16> items;  ///< one item of each product, by product number
     std::array<Ref<GameObject>, 16> boxes;  ///< a full box of each product, by product number
+    /// The price records, by product number: they live as long as the run.
+    std::vector<Ref<ProductPriceHandler_Cloth>> prices;
 };
 void buildTemplates(World& world, SceneTemplates& out);
 

@@ -15,6 +15,7 @@ void buildTemplates(World& world, SceneTemplates& out) {
     refs.boxes = out.boxes;
     refs.starterBox = out.starterBox;
     buildStoreTemplates(world.templates(), refs);
+    buildPriceRecords(world.templates(), out.prices);
     out.items = refs.items;
     out.boxes = refs.boxes;
     out.starterBox = refs.starterBox;

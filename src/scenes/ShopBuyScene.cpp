@@ -3,6 +3,7 @@
 // the shop, they talk the price down, the player buys the shop, the end cutscene pulls back to
 // the shop front and the player names the store.
 
+#include "ads/ClearOfTopBanner.h"
 #include "frontend/CameraFlight.h"
 #include "frontend/CheckPoint_.h"
 #include "frontend/DisableObjects_Cloth.h"
@@ -167,6 +168,7 @@ void buildStoryHud(Scene& s, ShopPurchaseHandler& story) {
     GameObject& objective = panel(hud, "Objective", anchor::Top, {0, 42}, {640, 58}, kPanel, 16);
     label(objective, "Text", "Walk to Robert, the seller, in front of the shop", anchor::Center,
           {0, 0}, {610, 40}, 24, kText);
+    objective.addComponent<ClearOfTopBanner>();  // a banner at the top centre would cover it
     story.PreObjective = &objective;
     GameObject& controls = hud.createChild("TouchControls");
     controls.addComponent<UIRect>();
@@ -282,6 +284,10 @@ void buildShopBuyScene(Scene& s) {
                     "../voices/line7_lily.wav"};
 
     buildStoryHud(s, story);
+    // The keys walk only while the on-screen controls show: not during the talk with the seller.
+    if (GameObject* player = story.PLayAblegame_->find("FPSPlayer"))
+        if (auto* walker = player->getComponent<FirstPersonController>())
+            walker->controls = story.fpsplayer_controlles;
     buildStoryPanels(s, story);
     buildLoadingOverlay(s, story.LoadingScreen, story.loadingslider);
 }

@@ -8,6 +8,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "scenes/SceneKit.h"
 #include "store/ProductBoxManager_Cloth.h"
+#include "store/ProductCatalog.h"
+#include "store/ProductPriceHandler_Cloth.h"
 #include "store/itemmovementHandler_Cloth.h"
 
 namespace sg {
@@ -301,6 +303,22 @@ void buildStoreTemplates(Scene& t, StoreTemplateRefs& out) {
             &buildBox(t, boxTemplateName(p), kv.kind, kv.variant, kBoxSlots, out);
     }
     if (!out.starterBox) out.starterBox = &buildBox(t, "Applebasket", 0, 0, kStarterItems, out);
+}
+
+void buildPriceRecords(Scene& t, std::vector<Ref<ProductPriceHandler_Cloth>>& out) {
+    if (!out.empty()) return;
+    GameObject& prices = t.createObject("PriceRecords");
+    const ProductCatalog::Products& catalog = ProductCatalog::standard();
+    for (size_t i = 0; i < catalog.size(); ++i) {
+        GameObject& r = prices.createChild("Product" + std::to_string(i));
+        auto& rec = r.addComponent<ProductPriceHandler_Cloth>();
+        rec.costitem = catalog[i].cost;
+        rec.marketprice = catalog[i].cost * 1.2f;
+        rec.SetOwn_Price = catalog[i].price;
+        rec.ItemImage = catalog[i].icon;
+        rec.ItemName = catalog[i].name;
+        out.emplace_back(&rec);
+    }
 }
 
 }  // namespace sg

@@ -15,6 +15,7 @@ namespace sg {
 class Scene;
 class World;
 class GameObject;
+class ProductPriceHandler_Cloth;
 
 struct StoreTemplateRefs {
     std::array<Ref<GameObject>, kProductCount> items;  ///< by product number
@@ -30,6 +31,11 @@ constexpr int kStarterItems = 6;
 /// Builds every stock template into `templates` (once; a second call leaves them be) and
 /// defines their animation clips.
 void buildStoreTemplates(Scene& templates, StoreTemplateRefs& out);
+
+/// The price records of the 16 products, by product number, built once into `templates` (the
+/// store of the run, so a price the player sets lasts until the game is closed, whatever
+/// scene loads in between); a second call leaves them be.
+void buildPriceRecords(Scene& templates, std::vector<Ref<ProductPriceHandler_Cloth>>& out);
 
 /// Object names of the templates: "ShirtItem0", "BagBox3", ...
 std::string itemTemplateName(int product);

@@ -4,6 +4,7 @@
 
 #include "core/Formats.h"
 #include "core/GpManager_Cloth.h"
+#include "core/PlayerNotice.h"
 #include "customers/CustomerHandler_Coth.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
 #include "store/ProductBoxManager_Cloth.h"
+#include "store/ProductCatalog.h"
 #include "store/ProductKinds.h"
 #include "store/ProductPriceHandler_Cloth.h"
 #include "store/itemmovementHandler_Cloth.h"
@@ -69,12 +71,26 @@ void ShelfHandler_Cloth::start() {
 
 void ShelfHandler_Cloth::restoreStoredItems() {
     saveobjects = Settings::GetInt(PlayerPref_Name);
+    std::optional<int> p;
+    if (saveobjects >= 1) {
+        currentbox_product = Settings::GetInt(Productnumber);
+        // Only this shelf's own kind can stand here; a kind or variant that names no product
+        // of it cannot be rebuilt, and counted items that are not there would be sold.
+        const std::string kind = Settings::GetString(Product_Name);
+        if (kind == Shelfitem_name) p = productNumber(kind, currentbox_product);
+        if (!p) {
+            log::warn(Shelfitem_name + " shelf: stored kind \"" + kind + "\" variant " +
+                      std::to_string(currentbox_product) + " names no product of it; " +
+                      std::to_string(saveobjects) + " stored items not restored, shelf empty");
+            saveobjects = 0;
+            Settings::SetInt(PlayerPref_Name, 0);
+        }
+    }
     if (saveobjects < 1) {
         saveobjects = 0;
         Settings::SetString(Product_Name, "");
         Settings::SetInt(Productnumber, -1);
     } else {
-        currentbox_product = Settings::GetInt(Productnumber);
         updateprice();
     }
     // A count beyond the shelf's capacity or slots cannot stand here; keep what fits.
@@ -84,8 +100,6 @@ void ShelfHandler_Cloth::restoreStoredItems() {
                   " is more than it holds; keeping " + std::to_string(room));
         saveobjects = room;
     }
-    std::string kind = Settings::GetString(Product_Name);
-    std::optional<int> p = productNumber(kind, currentbox_product);
     if (!p || saveobjects < 1) return;
     GameObject* original = at(products_sell_prefebs, *p);
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
@@ -113,6 +127,32 @@ ProductBoxManager_Cloth* carriedBox(GpManager_Cloth* gm) {
 }
 }  // namespace
 
+namespace {
+/// "White T-shirts", "Blue Jeans": what the player sees the product called, for many of them.
+std::string manyOf(const std::string& kind, int variant) {
+    std::optional<int> p = productNumber(kind, variant);
+    std::string name = p ? ProductCatalog::standard()[static_cast<size_t>(*p)].name : kind;
+    if (name.empty()) name = kind;
+    return name.back() == 's' ? name : name + "s";
+}
+/// "the shirt shelf", by the kind it takes.
+std::string shelfOf(const std::string& kind) {
+    std::optional<int> k = kindIndex(kind);
+    static const char* const kShelves[] = {"shirt", "pants", "shoes", "bag"};
+    return std::string("the ") + (k ? kShelves[static_cast<size_t>(*k)] : kind.c_str()) + " shelf";
+}
+}  // namespace
+
+std::string ShelfHandler_Cloth::refusalFor(const ProductBoxManager_Cloth& box) const {
+    if (box.vege_nam != Shelfitem_name)
+        return "This is " + shelfOf(Shelfitem_name) + ": " +
+               manyOf(box.vege_nam, box.ProductNumber) + " go on " + shelfOf(box.vege_nam);
+    if (saveobjects > 0 && currentbox_product != box.ProductNumber)
+        return "This shelf holds " + manyOf(Shelfitem_name, currentbox_product) +
+               ": sell or put them back first";
+    return {};
+}
+
 void ShelfHandler_Cloth::PlaceFruit() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     ProductBoxManager_Cloth* box = carriedBox(gm);
@@ -125,9 +165,12 @@ void ShelfHandler_Cloth::PlaceFruit() {
             if (done) Settings::SetString(Product_Name, Shelfitem_name);
             Settings::SetInt(Productnumber, currentbox_product);
         }
-        if (gm->CurrentShelf_Number != shelfno || Shelfitem_name != box->vege_nam ||
-            currentbox_product != box->ProductNumber)
+        if (gm->CurrentShelf_Number != shelfno) return;
+        // Another product, or another colour of it beside the one standing here: say why.
+        if (Shelfitem_name != box->vege_nam || currentbox_product != box->ProductNumber) {
+            PlayerNotice::say(refusalFor(*box));
             return;
+        }
         GameObject* item = at(box->StoreItems, box->totalvege_left);
         GameObject* slot = at(Vege_Positions, saveobjects);
         // A box whose items are not built yet, or a slot the scene forgot, places nothing.

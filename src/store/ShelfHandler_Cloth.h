@@ -39,6 +39,9 @@ public:
     std::vector<Ref<GameObject>> products_sell_prefebs;
 
     void PlaceFruit();
+    /// Why the items of `box` cannot go onto this shelf, as the player is told ("" when they
+    /// may): another kind of product, or another colour while this one still stands here.
+    std::string refusalFor(const ProductBoxManager_Cloth& box) const;
     void Backtobox();
     void updateprice();
     void checkstatics();

@@ -38,6 +38,14 @@ protected:
     void videoReady() { AdsManager::RequestRewardedAd(); }
     std::string cashText() const { return hub->Totalcash->text; }
     std::string energyText() const { return hub->Energytext->text; }
+    /// The text of "Object/Child/...".
+    Text* textAt(const std::string& path) const {
+        const size_t slash = path.find('/');
+        GameObject* root = world->findByName(path.substr(0, slash));
+        GameObject* o =
+            root && slash != std::string::npos ? root->find(path.substr(slash + 1)) : root;
+        return o ? o->getComponent<Text>() : nullptr;
+    }
     Button& button(const std::string& name) {
         GameObject* o = world->findByName(name);
         EXPECT_NE(o, nullptr) << name;
@@ -59,7 +67,10 @@ TEST_F(RewardOffers, TheFirstOfferOpensAfter120SecondsAndEachAnswerAddsTen) {
     EXPECT_NEAR(world->clock().time - t0, 120.0, 0.05);
     EXPECT_FALSE(timer->timerIsRunning);
 
+    videoReady();
+    frames(1);
     button("OfferAcceptButton").click();
+    sdk.finishShowing();
     EXPECT_FLOAT_EQ(Settings::GetFloat("timeconsume"), 130.0f);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(timer->timerIsRunning);
@@ -71,6 +82,91 @@ TEST_F(RewardOffers, TheFirstOfferOpensAfter120SecondsAndEachAnswerAddsTen) {
     EXPECT_FLOAT_EQ(Settings::GetFloat("timeconsume"), 140.0f);
     EXPECT_FLOAT_EQ(timer->timeRemaining, 140.0f);
     EXPECT_FALSE(panel->activeSelf());
+}
+
+// Due while another panel is open (the keypad or the till in the middle of a sale, the price
+// panel, the pause menu, the stock store...), the offer waits until that panel closes, then
+// opens at once.
+TEST_F(RewardOffers, TheOfferWaitsUntilAnotherOpenPanelCloses) {
+    GameObject* offer = timer->panelads.get();
+    ASSERT_NE(offer, nullptr);
+    for (const char* name : {"CardPaymentPanel", "CashPaymentPanel", "SetItemPricePanel",
+                             "PausePanel", "StoreNamePanel", "StoreWindow", "LoadingScreen"}) {
+        SCOPED_TRACE(name);
+        GameObject* other = world->findByName(name);
+        ASSERT_NE(other, nullptr);
+        offer->setActive(false);
+        timer->timerIsRunning = true;
+        timer->timeRemaining = 0.5f;
+        other->setActive(true);
+        ASSERT_TRUE(other->activeInHierarchy());
+        frames(180);
+        EXPECT_FALSE(offer->activeSelf()) << "opened over it";
+        EXPECT_TRUE(timer->timerIsRunning);
+        other->setActive(false);
+        frames(1);
+        EXPECT_TRUE(offer->activeSelf());
+        EXPECT_FALSE(timer->timerIsRunning);
+    }
+}
+
+// While no video can play (the ads off: always, in a build without a configuration address),
+// the video controls show as unavailable and a press says so: nothing is promised that never
+// comes. Once a video is loaded they are as they were, and a press plays it.
+TEST_F(RewardOffers, WithoutAVideoTheVideoControlsSayThereIsNone) {
+    const struct {
+        const char* control;
+        const char* line;  ///< what shows that a video is or is not there
+        const char* ready;
+        const char* none;
+        const char* answer;  ///< where a press without a video is answered (else the notice)
+    } cases[] = {
+        {"RewardCashButton", "RewardCashButton/Caption", "watch a video", "no video right now",
+         nullptr},
+        {"RewardEnergyButton", "RewardEnergyButton/Caption", "energy for a video",
+         "no video right now", nullptr},
+        {"OfferAcceptButton", "OfferPanel/Card/Text", "Watch a short video to add it to your till.",
+         "No video right now: try again later", "OfferPanel/Card/Text"},
+        {"WatchVideoButton", "WatchVideoButton/Label", "Watch video", "No video", nullptr},
+    };
+    timer->panelads->setActive(true);
+    world->findByName("NextDeliveryPanel")->setActive(true);  // a delivery on its way
+    frames(2);
+    ASSERT_FALSE(AdsManager::rewardedAdReady());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        Text* line = textAt(c.line);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text, c.none);
+        GameObject* notice = world->findByName("NoticePanel");
+        notice->setActive(false);
+        const float timeBefore = timer->timeRemaining;
+        ASSERT_TRUE(button(c.control).click());
+        EXPECT_EQ(sdk.showsOf(AdFormat::Rewarded), 0);
+        EXPECT_EQ(AdsManager::_rewardedAdReward.size(), 0u) << "nothing waits for a video";
+        if (!c.answer) {
+            EXPECT_TRUE(notice->activeSelf());
+            EXPECT_EQ(notice->getComponentInChildren<Text>()->text,
+                      "No video right now: try again later");
+        } else {
+            EXPECT_EQ(textAt(c.answer)->text, "No video right now: try again later");
+        }
+        // The offer stays up for its other answer, and its timing is as it was.
+        EXPECT_TRUE(timer->panelads->activeSelf());
+        EXPECT_FLOAT_EQ(timer->timeRemaining, timeBefore);
+    }
+    EXPECT_EQ(cashText(), "0.00");
+    EXPECT_EQ(energyText(), "3");
+    // A video loaded: the controls say what they give again, and a press plays it.
+    videoReady();
+    frames(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(textAt(c.line)->text, c.ready);
+    }
+    ASSERT_TRUE(button("RewardCashButton").click());
+    ASSERT_TRUE(sdk.finishShowing());
+    EXPECT_EQ(cashText(), "10.00");
 }
 
 TEST_F(RewardOffers, DecliningShowsAnInterstitialWhenTheyAreOn) {

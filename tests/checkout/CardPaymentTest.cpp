@@ -32,9 +32,23 @@ TEST_F(CardPayment, TheEntryMustMatchTheBillAtOneDecimal) {
         bool accepted;
     };
     const Case cases[] = {
-        {8.5f, "8.5", true},   {8.5f, "8.50", true},  {8.5f, "8.4", false},  {8.46f, "8.5", true},
-        {8.46f, "8.46", true}, {8.46f, "8.4", false}, {2.25f, "2.2", true},  {2.25f, "2.25", true},
-        {2.25f, "2.3", false}, {12.0f, "12", true},   {12.0f, "1.2", false}, {0.0f, "0", true},
+        {8.5f, "8.5", true},
+        {8.5f, "8.50", true},
+        {8.5f, "8.4", false},
+        {8.46f, "8.5", true},
+        {8.46f, "8.46", true},
+        {8.46f, "8.4", false},
+        {2.25f, "2.2", true},
+        {2.25f, "2.25", true},
+        {2.25f, "2.3", false},
+        {12.0f, "12", true},
+        {12.0f, "1.2", false},
+        {0.0f, "0", true},
+        // Seven or more significant digits: an amount still, and a wrong one.
+        {8.5f, "1234567", false},
+        {8.5f, "12345.67", false},
+        {8.5f, "8.5000001", true},
+        {8.5f, "99999999999999999999999999999999999999999", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("bill " + std::to_string(c.bill) + ", entry " + c.entry);

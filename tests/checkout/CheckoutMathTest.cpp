@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -46,11 +47,12 @@ TEST(KeypadEntry, ReadsDecimalNumbersAndRejectsEverythingElse) {
         {" 8.5", std::nullopt},
         {"8,5", std::nullopt},
         {"8.5$", std::nullopt},
-        // More digits than a float keeps as money.
-        {"1234567", std::nullopt},
-        {"12345.67", std::nullopt},
-        {"8.5000001", std::nullopt},
-        {"99999999999999999999999999999999999999999", std::nullopt},
+        // More digits than a float keeps: numbers still (the keypad calls them a wrong amount).
+        {"1234567", 1234567.0f},
+        {"12345.67", 12345.67f},
+        {"8.5000001", 8.5000001f},
+        {"99999999999999999999999999999999999999999", std::numeric_limits<float>::infinity()},
+        {"0.00000000000000000000000000000000000000000000000001", 0.0f},
     };
     for (const Entry& c : cases) {
         SCOPED_TRACE(std::string("entry \"") + c.text + "\"");

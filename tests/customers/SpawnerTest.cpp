@@ -1,6 +1,7 @@
 // The customer spawner: which kind of customer the shelves call in, the limit of three, spawn
-// routines side by side and their end, the tutorial's last customer, the leave-counter button,
-// the count of restored customers at start, and the operations only controls call.
+// routines side by side and their end, customers who leave (paid or not) no longer counted, the
+// tutorial's last customer, the leave-counter button, the count of restored customers at start,
+// and the operations only controls call.
 
 #include "customers/CustomerFixture.h"
 
@@ -127,21 +128,54 @@ TEST_F(Spawner, TwoCallsInOneFrameRunTwoRoutinesThatBothEnd) {
     EXPECT_EQ(logged("Enn"), 2);
 }
 
-TEST_F(Spawner, ACustomerWhoLeftStaysCountedAsAnEmptyEntry) {
+// Customers who walk out without buying stop counting, and the store keeps getting customers:
+// counted until a sale, three walk-outs in a row left the spawner waiting for ever.
+TEST_F(Spawner, CustomersWhoWalkOutStopCountingAndOthersKeepComing) {
+    build();
+    stock(0, 4);
+    gm->Shopopen = true;
+    volume("Exit", "destroycustomer", {2.5f, 0, 0});  // nobody reaches a shelf point
+    frames(1);
+    spawner->OnCustomers();
+    std::set<std::pair<uint32_t, uint32_t>> seen;
+    size_t most = 0;
+    int goneButCounted = 0;
+    for (int step = 0; step < 600; ++step) {  // a minute
+        frames(6);
+        for (const Ref<GameObject>& c : spawner->totalcustomers) {
+            if (c) seen.insert({c.id().index, c.id().generation});
+            if (!c) ++goneButCounted;
+        }
+        most = std::max(most, spawner->totalcustomers.size());
+    }
+    EXPECT_EQ(goneButCounted, 0) << "customers who left still counted";
+    EXPECT_GE(seen.size(), 6u) << "customers stopped coming";
+    EXPECT_LE(most, 3u);
+    EXPECT_EQ(gm->totalstore_products, 4) << "nobody bought anything";
+}
+
+// A customer who paid stops counting at once, not whoever happens to be first in the list.
+TEST_F(Spawner, ThePayingCustomerStopsCountingNotTheFirstCounted) {
     build();
     stock(0, 4);
     gm->Shopopen = true;
     frames(1);
-    spawner->OnCustomers();
-    spawner->OnCustomers();
+    spawner->CustomersChecked();
+    spawner->CustomersChecked();
     ASSERT_EQ(spawner->totalcustomers.size(), 2u);
-    world->destroy(spawner->totalcustomers[0].get());
-    frames(1);
-    EXPECT_EQ(countedNames()[0], "");
-    seconds(10.1f);
-    EXPECT_EQ(spawner->totalcustomers.size(), 3u) << "the gone one still counts";
-    spawner->CustomersChecked();  // nothing trips over the empty entry
-    EXPECT_EQ(spawner->totalcustomers.size(), 4u);
+    Ref<GameObject> first = spawner->totalcustomers[0];
+    Ref<GameObject> payer = spawner->totalcustomers[1];
+    counter->currentcustomer = payer->child(0);
+    counter->totalbill_ = 5.0f;
+    counter->paymentsuccess_card();
+    ASSERT_GE(spawner->totalcustomers.size(), 1u);
+    EXPECT_EQ(spawner->totalcustomers[0].get(), first.get());
+    for (const Ref<GameObject>& c : spawner->totalcustomers) EXPECT_NE(c.get(), payer.get());
+    // On its way out it is not counted a second time, and the first stays counted.
+    const size_t counted = spawner->totalcustomers.size();
+    spawner->customerLeft(payer.get());
+    EXPECT_EQ(spawner->totalcustomers.size(), counted);
+    EXPECT_EQ(spawner->totalcustomers[0].get(), first.get());
 }
 
 TEST_F(Spawner, ClosingOrEmptyingTheStoreEndsRoutinesAtTheirNextCheck) {

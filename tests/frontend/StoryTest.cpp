@@ -1,10 +1,12 @@
 // The story scene: its timings from the intro to the loading, the talk line by line, buying,
 // naming (the default name on both boards), the checkpoints and the music's volume.
 
+#include "ads/AdsManager.h"
 #include "core/GpManager_Cloth.h"
 #include "frontend/AudioManager.h"
 #include "frontend/CheckPoint_.h"
 #include "frontend/FrontendFixture.h"
+#include "platform/ads/TestAdsSdk.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
@@ -75,6 +77,53 @@ TEST_F(StoryTest, TheWalkBeginsAfterTheIntroWhateverThePlayerDoes) {
     EXPECT_FALSE(shown("IntroCutscene"));
     EXPECT_TRUE(shown("CheckPoint1"));
     EXPECT_FALSE(shown("CheckPoint2"));
+}
+
+// During the talk the on-screen controls are hidden, and no key walks the player away either.
+TEST_F(StoryTest, NothingWalksThePlayerDuringTheTalk) {
+    startWalking();
+    GameObject& player = object("FPSPlayer");
+    auto walkFor = [&](Key k, float seconds) {
+        Input::state().setKey(k, true);
+        advance(seconds);
+        Input::state().setKey(k, false);
+        advance(0.05f);
+    };
+    const Vec3 start = player.position();
+    walkFor(Key::W, 0.5f);
+    EXPECT_GT(distance(player.position(), start), 1.0f) << "before the talk the keys walk";
+    story().talk();
+    EXPECT_FALSE(shown("TouchControls"));
+    const Vec3 atTalk = player.position();
+    for (Key k : {Key::W, Key::A, Key::S, Key::D}) walkFor(k, 2.0f);
+    Input::state().moveAxis = {0, 1};
+    advance(1.0f);
+    Input::state().moveAxis = {};
+    EXPECT_LT(distance(player.position(), atTalk), 1e-3f);
+}
+
+// While the banner at the top centre shows, the story's objective line moves down below it
+// (it covered the line); when the banner goes, the line goes back.
+TEST_F(StoryTest, TheObjectiveLineStaysClearOfTheTopBanner) {
+    TestAdsSdk sdk;
+    AdsSdk::install(&sdk);
+    AdsManager::resetToStartValues();
+    startWalking();
+    GameObject& line = object("Objective");
+    const Vec2 screen{1280, 720};
+    const Rect own = UIRect::screenRect(line, screen);
+    AdsManager::bannerAdEnabler = true;
+    AdsManager::RequestBannerAdCenter();  // shown as soon as it is made
+    advance(0.05f);
+    ASSERT_TRUE(AdsManager::topBannerShowing());
+    const float bannerBottom = static_cast<float>(AdSize::banner().height);
+    EXPECT_GE(UIRect::screenRect(line, screen).y, bannerBottom);
+    AdsManager::HideBannerCenter();
+    advance(0.05f);
+    EXPECT_FLOAT_EQ(UIRect::screenRect(line, screen).y, own.y);
+    EXPECT_LT(own.y, bannerBottom) << "without the banner the line is where it was";
+    AdsManager::resetToStartValues();
+    AdsSdk::install(nullptr);
 }
 
 struct Line {

@@ -1,6 +1,7 @@
 // Carrying boxes in the real gameplay scene: the aim ray and what it highlights, picking up by key
-// and by tap, dropping, turning, throwing and the removal of thrown boxes, the box buttons, and a
-// thrown box picked up again before it goes.
+// and by tap, dropping, turning, throwing and the removal of thrown boxes, the box buttons, no
+// throw while the throw button is hidden, and a thrown box that cannot be taken back before it
+// goes.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/input/FirstPersonController.h"
 #include "platform/input/InputState.h"
+#include "platform/input/TouchControls.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/Collider.h"
@@ -481,6 +483,7 @@ TEST_F(Carry, TheRemovalTakesTheThrownBoxNotTheOneCarriedSince) {
     load(0);
     GameObject& first = box(-1, ahead());
     pickWithKey(first);
+    gm->guiditeration = 2;
     key(Key::T);
     Ref<GameObject> thrown = &first;
     GameObject& second = box(6, ahead());
@@ -493,37 +496,100 @@ TEST_F(Carry, TheRemovalTakesTheThrownBoxNotTheOneCarriedSince) {
     EXPECT_EQ(gm->CurrenPickBox.get(), &second);
 }
 
-// A box thrown and picked up again before its removal leaves empty hands once it is gone, and
-// nothing later acts on the gone box.
-TEST_F(Carry, ABoxTakenBackBeforeItsRemovalLeavesEmptyHands) {
+// While the throw button is hidden (carrying at tutorial steps 0 and 1) no way of throwing
+// throws: the tutorial removes every thrown box, and at step 1 there would be no box left to
+// fill the shelf from.
+TEST_F(Carry, NothingThrowsWhileTheThrowButtonIsHidden) {
+    enum class Path { Key, OnScreenKey, ThrowButton, Call };
+    const struct {
+        const char* name;
+        Path path;
+    } paths[] = {{"keyboard T", Path::Key},
+                 {"on-screen T", Path::OnScreenKey},
+                 {"throw button", Path::ThrowButton},
+                 {"call", Path::Call}};
+    for (int step : {0, 1}) {
+        for (const auto& p : paths) {
+            SCOPED_TRACE(std::string(p.name) + " at step " + std::to_string(step));
+            load(0);
+            GameObject& b = box(6, ahead());
+            pickWithKey(b);
+            gm->guiditeration = step;
+            frame();
+            ASSERT_FALSE(active(gm->thorwbutton));
+            switch (p.path) {
+                case Path::Key:
+                    key(Key::T);
+                    break;
+                case Path::OnScreenKey:
+                    world->findByName("KeyT")->getComponent<Button>()->click();
+                    frame();
+                    break;
+                case Path::ThrowButton:
+                    // Hidden, it takes no press; its own raise would still tap T.
+                    EXPECT_FALSE(gm->thorwbutton->getComponent<Button>()->click());
+                    gm->thorwbutton->getComponent<TouchKeyButton>()->raise();
+                    frame();
+                    break;
+                case Path::Call:
+                    carry->ThrowObject();
+                    frame();
+                    break;
+            }
+            Ref<GameObject> held = &b;
+            seconds(0.7f);
+            ASSERT_NE(held.get(), nullptr);
+            EXPECT_EQ(carry->heldObj.get(), &b);
+            EXPECT_TRUE(gm->pickupbox);
+            EXPECT_TRUE(carry->thrownBoxes().empty());
+            EXPECT_EQ(gm->guiditeration, step);
+        }
+    }
+    // From step 2 the same key throws.
+    load(0);
+    GameObject& b = box(-1, ahead());
+    pickWithKey(b);
+    gm->guiditeration = 2;
+    frame();
+    ASSERT_TRUE(active(gm->thorwbutton));
+    key(Key::T);
+    EXPECT_EQ(carry->heldObj.get(), nullptr);
+    EXPECT_FALSE(gm->pickupbox);
+}
+
+// A box thrown and on its way to removal is not offered or taken again, by key or tap: taken
+// back at step 2 it sent the guide to step 1, then went, leaving the tutorial with no box.
+TEST_F(Carry, ABoxOnItsWayToRemovalCannotBeTakenBack) {
     for (bool byTap : {false, true}) {
         SCOPED_TRACE(byTap ? "tap" : "key");
         load(0);
         GameObject& b = box(-1, ahead());
         pickWithKey(b);
+        gm->guiditeration = 2;
+        frame();
         key(Key::T);
         b.setPosition(ahead());
         b.getComponent<Rigidbody>()->setVelocity({});
         frame();
+        // In view, it is neither highlighted nor offered.
+        EXPECT_FALSE(active(gm->PickUpButton));
+        EXPECT_EQ(outline(&b), 0.0f);
+        gm->currentobject_picked = &b;  // as if the aim ray had found it a moment before
         if (byTap)
             gm->pickedddd();
         else
             key(Key::E);
-        ASSERT_EQ(carry->heldObj.get(), &b);
-        gm->OpenBox_->setActive(true);
-        gm->placebutton->setActive(true);
-        Ref<GameObject> taken = &b;
-        seconds(0.7f);
-        EXPECT_EQ(taken.get(), nullptr);
         EXPECT_EQ(carry->heldObj.get(), nullptr);
-        EXPECT_EQ(carry->heldObjRb.get(), nullptr);
         EXPECT_FALSE(gm->pickupbox);
-        EXPECT_EQ(gm->CurrenPickBox.get(), nullptr);
-        for (const Ref<GameObject>& o :
-             {gm->PickUpButton, gm->placebutton, gm->putbackbutton, gm->OpenBox_, gm->CloseBox_})
-            EXPECT_FALSE(active(o)) << o->name();
-        frame();
-        EXPECT_FALSE(active(gm->thorwbutton));
+        EXPECT_EQ(gm->guiditeration, 2);
+        carry->PickUpObject(&b);  // nor does the controller's own pick-up take it
+        EXPECT_EQ(carry->heldObj.get(), nullptr);
+        Ref<GameObject> thrown = &b;
+        seconds(0.7f);
+        EXPECT_EQ(thrown.get(), nullptr);
+        EXPECT_TRUE(active(gm->Tutorialobj[2]));
+        EXPECT_EQ(objective(), objectiveText(3));
+        EXPECT_EQ(gm->guiditeration, 2);
         // Every later step on the gone box is a no-op.
         key(Key::E);
         key(Key::T);

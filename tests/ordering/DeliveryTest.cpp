@@ -67,19 +67,28 @@ TEST_F(Delivery, SixBoxesLineUpAlongZThenAlongX) {
     for (GameObject* b : delivered) EXPECT_GT(b->position().y, 0.1f);
 }
 
+// Three energy end the wait; with fewer the player is told there is not enough.
 TEST_F(Delivery, EnergyEndsTheWaitForThreePoints) {
     struct Case {
         int energy;
         bool ends;
     };
-    for (Case c : {Case{2, false}, Case{3, true}, Case{6, true}}) {
+    for (Case c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{6, true}}) {
         SCOPED_TRACE("energy " + std::to_string(c.energy));
         load(1, 100.0f);
         Settings::SetInt("TotalEnergy", c.energy);
         hub().Energytext->text = std::to_string(c.energy);
         order({0});
         world->tick(dt);
+        GameObject* notice = world->findByName("NoticePanel");
+        ASSERT_NE(notice, nullptr);
         arrival().speedup();
+        EXPECT_EQ(notice->activeSelf(), !c.ends);
+        if (!c.ends) {
+            EXPECT_EQ(
+                notice->getComponentInChildren<Text>()->text,
+                "Not enough energy: speeding up takes 3, you have " + std::to_string(c.energy));
+        }
         const int left = c.ends ? c.energy - 3 : c.energy;
         EXPECT_EQ(Settings::GetInt("TotalEnergy"), left);
         EXPECT_EQ(text(hub().Energytext), std::to_string(left));

@@ -699,6 +699,39 @@ TEST_F(PhysicsTest, MoveCharacterStopsAtWallsAndSlidesAlongThem) {
     EXPECT_LT(p.z, -0.5f);
 }
 
+// A level move slides along the upright side of what it meets and never goes up or down: the
+// edge of a low block or a kinematic box the capsule runs into does not lift it, and what the
+// walker carries (objects below it) does not stop it at all.
+TEST_F(PhysicsTest, ALevelMoveStaysLevelAndIgnoresWhatTheWalkerCarries) {
+    floor();
+    box("Step", {0, 0.15f, 2}, {4, 0.3f, 1});  // up to the capsule's lower cap
+    GameObject& player = walker("Player", {0, 0.9f, 0});
+    GameObject& carried = player.createChild("Carried");
+    carried.setLocalPosition({0, -0.6f, 0.6f});  // low in front, half into the capsule
+    carried.addComponent<Rigidbody>().isKinematic = true;
+    carried.addComponent<BoxCollider>().size = {0.8f, 0.5f, 0.6f};
+    world.tick(kDt);
+    using Move = PhysicsWorld::CharacterMove;
+    const Vec3 start{0, 0.9f, 0};
+    // Into the low block: free, the slide goes up over its edge; level, it stops at its face.
+    Vec3 free = physics.moveCharacter(start, {0, 0, 3}, 0.3f, 1.8f, kDefaultRaycastLayers, &player,
+                                      Move::Free);
+    Vec3 level = physics.moveCharacter(start, {0, 0, 3}, 0.3f, 1.8f, kDefaultRaycastLayers, &player,
+                                       Move::Level);
+    EXPECT_GT(free.y, 0.95f);
+    EXPECT_FLOAT_EQ(level.y, start.y);
+    EXPECT_LT(level.z, 1.5f - 0.3f + 0.02f);
+    // A level move asked to go up goes along only.
+    Vec3 along = physics.moveCharacter(start, {1, 2, 0}, 0.3f, 1.8f, kDefaultRaycastLayers, &player,
+                                       Move::Level);
+    EXPECT_NEAR(along.x, 1.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(along.y, start.y);
+    // The carried box moves with the walker and stops nothing (nor is it pushed out of).
+    Vec3 still = physics.moveCharacter(start, {0, 0, 0}, 0.3f, 1.8f, kDefaultRaycastLayers, &player,
+                                       Move::Level);
+    EXPECT_EQ(still, start);
+}
+
 TEST_F(PhysicsTest, ASteadySceneRebuildsNothing) {
     for (int i = 0; i < 300; ++i)
         box("Shelf" + std::to_string(i), {static_cast<float>(i % 20) * 2, 0, 10.0f + (i / 20) * 2});

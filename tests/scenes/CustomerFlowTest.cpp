@@ -109,7 +109,7 @@ protected:
         ai->nodescript->pickupproducts = 0;
         counter->currentcustomer = Ref<GameObject>();
         for (GameObject* item : world->findAllWithTag("PurchaseFruit")) world->destroy(item);
-        spawner->totalcustomers.erase(spawner->totalcustomers.begin());
+        spawner->customerPaid(served);
         spawner->OnCustomers();
     }
 

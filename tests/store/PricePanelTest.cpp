@@ -1,5 +1,5 @@
 // The price panel: filling it from a record, the slider's range, the player's moves, the
-// shelves' labels and which product the tapped price tag opens.
+// shelves' labels, which product the tapped price tag opens, and prices kept for the run.
 
 #include <gtest/gtest.h>
 
@@ -127,6 +127,42 @@ TEST_F(PricePanel, TheFirstMoveAtStepTwoOpensTheStoreStep) {
     EXPECT_EQ(objective(), objectiveText(1));
 }
 
+// Done closes the panel, except at the tutorial's price step before the slider has moved: the
+// step needs the move, so the panel stays and says so (and the line asked for the tag again).
+TEST_F(PricePanel, DoneAtTheTutorialsPriceStepAsksForAMoveFirst) {
+    const struct {
+        const char* what;
+        int guideplayer;
+        int step;
+        bool asks;
+    } cases[] = {
+        {"the price step", 0, 2, true},
+        {"a later step", 0, 3, false},
+        {"after the tutorial", 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings::SetInt("guideplayer", c.guideplayer);
+        open();
+        gm->guiditeration = c.step;
+        gm->UpdatePricess(0);
+        Button* done = world->findByName("PriceDone")->getComponent<Button>();
+        GameObject* hint = world->findByName("PriceHint");
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(done->click());
+        EXPECT_EQ(gm->SetItemPrice_Panel->activeSelf(), c.asks);
+        EXPECT_EQ(hint->activeInHierarchy(), c.asks);
+        if (!c.asks) continue;
+        EXPECT_EQ(hint->getComponent<Text>()->text, "Move the slider to set your price");
+        EXPECT_EQ(gm->guiditeration, 2);
+        slider->playerSetValue(slider->maxValue());
+        EXPECT_EQ(gm->guiditeration, 3);
+        EXPECT_FALSE(hint->activeSelf());
+        ASSERT_TRUE(done->click());
+        EXPECT_FALSE(gm->SetItemPrice_Panel->activeSelf());
+    }
+}
+
 TEST_F(PricePanel, AMoveAfterTheTutorialLeavesTheStepAlone) {
     finishTutorial();
     open();
@@ -134,6 +170,41 @@ TEST_F(PricePanel, AMoveAfterTheTutorialLeavesTheStepAlone) {
     gm->UpdatePricess(0);
     slider->playerSetValue(slider->minValue());
     EXPECT_EQ(gm->guiditeration, 2);
+}
+
+// A price the player sets lives as long as the run: restarting the store, or going home and
+// playing again, keeps it; a new run (the game closed and opened) starts from the catalogue.
+TEST_F(PricePanel, APriceSetStaysForTheWholeRun) {
+    finishTutorial();
+    open();
+    const float catalogue = record(0).SetOwn_Price;
+    gm->UpdatePricess(0);
+    ASSERT_TRUE(slider->playerSetValue(5.2f));
+    ASSERT_NE(catalogue, 5.2f);
+    for (const std::vector<std::string>& way :
+         {std::vector<std::string>{"GamePlay_Manager"}, {"MainMenu", "GamePlay_Manager"}}) {
+        SCOPED_TRACE(way.front());
+        for (const std::string& scene : way) {
+            world->loadScene(scene);
+            frames(6);
+        }
+        gm = GpManager_Cloth::instance.get();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FLOAT_EQ(record(0).SetOwn_Price, 5.2f);
+        stock(0, "ShirtBox0");
+        EXPECT_EQ(shelf(0).SellPrice_->text, "5.2 $");
+        gm->UpdatePricess(0);
+        EXPECT_FLOAT_EQ(gm->NewPrice_Slider->value(), 5.2f);
+    }
+    // The game closed and opened again.
+    physics.reset();
+    world.reset();
+    world = std::make_unique<World>();
+    physics = std::make_unique<PhysicsWorld>(*world);
+    world->addSystem(physics.get());
+    registerGameScenes(*world, GameConfig{});
+    open();
+    EXPECT_FLOAT_EQ(record(0).SetOwn_Price, catalogue);
 }
 
 TEST_F(PricePanel, TheTagInViewOpensTheProductItsShelfHolds) {

@@ -7,6 +7,7 @@
 
 #include "core/Formats.h"
 #include "customers/CustomerHandler_Coth.h"
+#include "platform/input/FirstPersonController.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
@@ -14,6 +15,7 @@
 #include "store/ProductPriceHandler_Cloth.h"
 #include "store/ShlefProductPick_Cloth.h"
 #include "store/StoreFixture.h"
+#include "support/LogCapture.h"
 
 namespace sg::storetest {
 namespace {
@@ -164,6 +166,69 @@ TEST_F(Shelves, AStockedShelfRefusesAnotherVariant) {
     EXPECT_EQ(shelf(0).currentbox_product, 0);
 }
 
+// A shelf that cannot take the carried box's items says why, by P and by a tap, and does not
+// offer Place while it is in view: another colour while one stands there, or another product.
+TEST_F(Shelves, AShelfThatCannotTakeTheBoxSaysWhyAndOffersNoPlace) {
+    const struct {
+        const char* what;
+        const char* onShelf;  ///< box whose items stand on the shirt shelf first, if any
+        const char* carried;
+        const char* says;  ///< "" when the items may go
+    } cases[] = {
+        {"another colour", "ShirtBox0", "ShirtBox1",
+         "This shelf holds White T-shirts: sell or put them back first"},
+        {"another product", nullptr, "PantBox0",
+         "This is the shirt shelf: Blue Jeans go on the pants shelf"},
+        {"the same colour", "ShirtBox0", "ShirtBox0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finishTutorial();
+        load();
+        if (c.onShelf) {
+            ProductBoxManager_Cloth& first = newBox(c.onShelf, 3);
+            carry(first, 0);
+            place(0, 2);
+        }
+        const int before = shelf(0).saveobjects;
+        ProductBoxManager_Cloth& box = newBox(c.carried, 3);
+        carry(box, 0);
+        // In view, carrying it.
+        GameObject* player = gm->fpsplayer.get();
+        player->setPosition({-3.6f, 0, -1.5f});
+        auto* walker = player->getComponent<FirstPersonController>();
+        walker->lookAt(shelf(0).gameObject()->position() + Vec3{0, 1.0f, 0});
+        frames(2);
+        ASSERT_EQ(gm->currentshelf.get(), shelf(0).gameObject());
+        EXPECT_EQ(gm->placebutton->activeSelf(), std::string(c.says).empty());
+        // The key P, then a tap on the shelf.
+        GameObject* notice = world->findByName("NoticePanel");
+        ASSERT_NE(notice, nullptr);
+        Text* said = notice->getComponentInChildren<Text>();
+        for (bool byKey : {true, false}) {
+            SCOPED_TRACE(byKey ? "P" : "tap");
+            notice->setActive(false);
+            if (byKey) {
+                Input::state().tapKey(Key::P);
+                frames(1);
+                Input::state().beginFrame();
+            } else {
+                shelf(0).PlaceFruit();
+            }
+            const bool refused = !std::string(c.says).empty();
+            EXPECT_EQ(notice->activeSelf(), refused);
+            if (refused) {
+                EXPECT_EQ(said->text, c.says);
+                EXPECT_EQ(shelf(0).saveobjects, before);
+                EXPECT_EQ(box.totalvege_left, 2);
+            }
+        }
+        if (std::string(c.says).empty()) {
+            EXPECT_EQ(shelf(0).saveobjects, before + 2);
+        }
+    }
+}
+
 struct PutBack {
     int boxItems;
     bool takes;
@@ -301,6 +366,40 @@ TEST_F(Shelves, AStoredCountBeyondTheShelfKeepsWhatFits) {
     EXPECT_EQ(shelf(0).Storeitem_shelf.size(), static_cast<size_t>(shelf(0).totalsave_cap));
     EXPECT_EQ(gm->totalstore_products, shelf(0).totalsave_cap);
     EXPECT_EQ(shelf(0).Storeitem_shelf.back()->name(), "ShirtItem3");
+}
+
+// A stored kind that names no product of the shelf cannot be rebuilt: customers would take
+// items that are not there. The shelf comes back empty, its keys cleared, and the log says why.
+TEST_F(Shelves, AStoredKindThatNamesNoProductComesBackEmpty) {
+    const struct {
+        const char* what;
+        const char* kind;
+        int variant;
+    } cases[] = {
+        {"an unknown kind", "Hat", 0},
+        {"no kind", "", 1},
+        {"an unknown variant", "Shirt", 7},
+        {"another shelf's kind", "Pant", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finishTutorial();
+        Settings::SetInt("ShirtShelf_Count", 5);
+        Settings::SetString("ShirtShelf_Kind", c.kind);
+        Settings::SetInt("Shirtnumber", c.variant);
+        test::captureLog(true);
+        load();
+        const bool warned = test::logged("names no product");
+        test::captureLog(false);
+        EXPECT_TRUE(warned);
+        EXPECT_EQ(shelf(0).saveobjects, 0);
+        EXPECT_TRUE(shelf(0).Storeitem_shelf.empty());
+        EXPECT_EQ(gm->totalstore_products, 0);
+        EXPECT_FALSE(tagShown(shelf(0)));
+        EXPECT_EQ(Settings::GetInt("ShirtShelf_Count"), 0);
+        EXPECT_EQ(Settings::GetString("ShirtShelf_Kind"), "");
+        EXPECT_EQ(Settings::GetInt("Shirtnumber"), -1);
+    }
 }
 
 TEST_F(Shelves, KeyPPlacesOnTheShelfInView) {

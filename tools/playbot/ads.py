@@ -85,13 +85,21 @@ class Ads:
             self.offers += 1
             self.shots.take("offer")
             before = g.num("key Totalcash")
-            if self.offers % 3 != 0:
+            video = self.video_ready("OfferAcceptButton")
+            if self.offers % 3 != 0 and video:
                 g.do("click OfferAcceptButton", "frames 1")
                 self.stats["offers taken"] += 1
-                if self.enabled:
-                    self.close_house_ad(reward=("offer", 5.0))
-                elif g.num("key Totalcash") != before:
-                    raise GameError("with the ads off the offer paid %r" % (g.num("key Totalcash") - before))
+                self.close_house_ad(reward=("offer", 5.0))
+            elif self.offers % 3 != 0:
+                # No video to watch: the offer says so and stays up for its other answer.
+                g.do("click OfferAcceptButton", "frames 1")
+                if g.num("key Totalcash") != before or self.house_ad_up():
+                    raise GameError("the offer without a video played an ad or paid")
+                if not g.visible("OfferPanel") or g.ask1("text OfferPanel/Card/Text") != \
+                        "No video right now: try again later":
+                    raise GameError("the offer's Watch video without a video did not say so")
+                g.do("click OfferDeclineButton", "frames 1")
+                self.stats["offers without a video"] += 1
             else:
                 g.do("click OfferDeclineButton", "frames 1")
                 self.stats["offers declined"] += 1
@@ -102,9 +110,30 @@ class Ads:
             did = True
         return did
 
+    def video_ready(self, control):
+        """Whether the video control shows a video to watch (never with the ads off)."""
+        ready = self.g.ask1("field %s.VideoControl.available" % control) == "true"
+        if ready and not self.enabled:
+            raise GameError("with the ads off %s shows a video to watch" % control)
+        return ready
+
+    def no_video_said(self, control):
+        """A press of a video control without a video: the notice says so, nothing is paid."""
+        g = self.g
+        cash, energy = g.num("key Totalcash"), g.num("key TotalEnergy")
+        g.do("click " + control, "frames 1")
+        if self.house_ad_up() or g.num("key Totalcash") != cash or g.num("key TotalEnergy") != energy:
+            raise GameError("%s without a video played an ad or paid" % control)
+        if not g.visible("NoticePanel") or g.ask1("text NoticePanel") != \
+                "No video right now: try again later":
+            raise GameError("%s without a video did not say so" % control)
+
     def video_for_cash(self):
         """The +$10 reward card."""
         g = self.g
+        if not self.video_ready("RewardCashButton"):
+            self.no_video_said("RewardCashButton")
+            return
         before = g.num("key Totalcash")
         g.do("click RewardCashButton", "frames 1")
         if self.enabled:
@@ -115,6 +144,9 @@ class Ads:
 
     def video_for_energy(self):
         g = self.g
+        if not self.video_ready("RewardEnergyButton"):
+            self.no_video_said("RewardEnergyButton")
+            return
         before = g.num("key TotalEnergy")
         g.do("click RewardEnergyButton", "frames 1")
         if self.enabled:

@@ -171,7 +171,7 @@ class Manager:
                 raise GameError("Speed up with %d energy: energy %s, countdown panel up %s" % (
                     energy, g.ask1("key TotalEnergy"), g.ask1("active NextDeliveryPanel")))
             self.stats["deliveries sped up"] += 1
-        elif orders % 4 == 3 and self.ads.enabled:
+        elif orders % 4 == 3 and self.ads.video_ready("WatchVideoButton"):
             g.do("click WatchVideoButton", "frames 1")
             self.ads.close_house_ad(reward=("delivery video", 0.0))
             g.do("frames 2")

@@ -12,6 +12,7 @@ namespace sg {
 
 void FirstPersonController::describe(ClassBuilder<FirstPersonController>& b) {
     b.field("head", &FirstPersonController::head)
+        .field("controls", &FirstPersonController::controls)
         .field("walkSpeed", &FirstPersonController::walkSpeed)
         .field("radius", &FirstPersonController::radius)
         .field("height", &FirstPersonController::height)
@@ -60,8 +61,8 @@ void FirstPersonController::update() {
     if (in.held(Key::S)) move.y -= 1;
     if (in.held(Key::D)) move.x += 1;
     if (in.held(Key::A)) move.x -= 1;
+    if (controls && !controls->activeInHierarchy()) move = {};
     float len = std::sqrt(move.x * move.x + move.y * move.y);
-    if (len < 1e-4f) return;
     if (len > 1) move = move * (1.0f / len);
 
     GameObject* o = gameObject();
@@ -69,17 +70,50 @@ void FirstPersonController::update() {
     Vec3 delta = (yawRot.rotate(Vec3::forward()) * move.y + yawRot.rotate(Vec3::right()) * move.x) *
                  (walkSpeed * Time::deltaTime());
     Vec3 pos = o->position();
-    if (PhysicsWorld* physics = PhysicsWorld::currentOrNull()) {
-        // The capsule floats a little above the feet so that the floor never blocks a step.
-        const float lift = 0.1f;
-        Vec3 centre = pos + Vec3{0, height * 0.5f + lift, 0};
-        // Every layer blocks, including the one rays ignore (the doorway's invisible stop).
-        Vec3 moved = physics->moveCharacter(centre, delta, radius, height - 2 * lift, ~0u, o);
-        pos = moved - Vec3{0, height * 0.5f + lift, 0};
-    } else {
-        pos += delta;
+    PhysicsWorld* physics = PhysicsWorld::currentOrNull();
+    if (!physics) {
+        if (len >= 1e-4f) o->setPosition(pos + delta);
+        return;
     }
-    o->setPosition(pos);
+    // Every layer blocks, including the one rays ignore (the doorway's invisible stop).
+    constexpr uint32_t kAll = ~0u;
+    if (len >= 1e-4f) {
+        // The capsule floats a little above the feet so that the floor never blocks a step,
+        // and the walk stays level: nothing it runs into (a box, a shelf, a customer) lifts it.
+        Vec3 centre = pos + Vec3{0, height * 0.5f + kLift, 0};
+        Vec3 moved = physics->moveCharacter(centre, delta, radius, height - 2 * kLift, kAll, o,
+                                            PhysicsWorld::CharacterMove::Level);
+        pos = {moved.x, pos.y, moved.z};
+    }
+    pos.y = fall(*physics, pos);
+    if (pos != o->position()) o->setPosition(pos);
+}
+
+// The feet come down onto what is below them (a step up of the floating gap at most), falling
+// faster the longer they fall, and stay there.
+float FirstPersonController::fall(PhysicsWorld& physics, Vec3 feet) {
+    const float drop = (m_fallSpeed + kGravity * Time::deltaTime()) * Time::deltaTime();
+    // The capsule's lowest part, swept down from where the lifted capsule ends.
+    const float gap = 2 * kLift;
+    Vec3 from = feet + Vec3{0, gap + radius, 0};
+    Vec3 to =
+        physics.moveCharacter(from, {0, -(gap + drop), 0}, radius, 2 * radius, ~0u, gameObject());
+    const float landed = to.y - radius;
+    if (landed > feet.y - drop + 1e-4f) {
+        // On the ground; a landing within the sweep's skin of the feet leaves them be.
+        m_fallSpeed = 0.0f;
+        const float y = std::fabs(landed - feet.y) < kRest ? feet.y : landed;
+        m_lastGround = {feet.x, y, feet.z};
+        return y;
+    }
+    m_fallSpeed = std::min(m_fallSpeed + kGravity * Time::deltaTime(), kFastestFall);
+    if (landed < m_lastGround.y - kLostBelow) {
+        // Nothing below at all (a hole in the world): back where it last stood.
+        m_fallSpeed = 0.0f;
+        if (GameObject* o = gameObject()) o->setPosition(m_lastGround);
+        return m_lastGround.y;
+    }
+    return landed;
 }
 
 }  // namespace sg

@@ -1,6 +1,8 @@
 #pragma once
 // The walking player: turns with the look input (mouse look or the touch look area), walks with
-// W A S D or the on-screen stick, and slides along walls instead of passing through them.
+// W A S D or the on-screen stick, and slides along walls instead of passing through them. It
+// walks level and stands on the ground: what it runs into (a box it carries, a customer, a
+// shelf) never lifts it, and it falls onto the floor when there is nothing under its feet.
 // Sits on the player's root; the camera is a child (`head`) that tilts up and down.
 
 #include "platform/object/Component.h"
@@ -8,13 +10,17 @@
 namespace sg {
 
 class GameObject;
+class PhysicsWorld;
 
 class FirstPersonController : public Behaviour<FirstPersonController> {
 public:
     SG_COMPONENT(FirstPersonController);
     static void describe(ClassBuilder<FirstPersonController>& b);
 
-    Ref<GameObject> head;    ///< the child that carries the camera
+    Ref<GameObject> head;  ///< the child that carries the camera
+    /// The on-screen walking controls, if the scene gives them: while they are hidden nothing
+    /// walks the player, the keys included (a talk, a cutscene).
+    Ref<GameObject> controls;
     float walkSpeed = 3.0f;  ///< units per second
     float radius = 0.3f;
     float height = 1.7f;
@@ -31,9 +37,18 @@ public:
     void update() override;
 
 private:
+    static constexpr float kLift = 0.1f;          ///< the capsule floats this far above the feet
+    static constexpr float kGravity = 9.81f;      ///< m/s^2
+    static constexpr float kFastestFall = 20.0f;  ///< m/s
+    static constexpr float kLostBelow = 10.0f;    ///< this far below the last ground is no ground
+    static constexpr float kRest = 0.02f;         ///< a landing this close to the feet is no step
+
     void applyLook();
+    float fall(PhysicsWorld& physics, Vec3 feet);
     float m_yaw = 0.0f;
     float m_pitch = 0.0f;
+    float m_fallSpeed = 0.0f;
+    Vec3 m_lastGround{};
 };
 
 }  // namespace sg

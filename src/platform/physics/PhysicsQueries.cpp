@@ -289,7 +289,11 @@ bool PhysicsWorld::Impl::blocksCharacter(uint32_t entry, uint32_t layerMask,
     }
     const GameObject* o = e.object.get();
     if (!o || (Layers::maskOf(o->layer()) & layerMask) == 0) return false;
-    return !self || (o != self && bodyObject != self);
+    if (!self) return true;
+    // The walker's own colliders and what it carries (a box held in its hands) never block it.
+    for (const GameObject* up = o; up; up = up->parent())
+        if (up == self) return false;
+    return bodyObject != self;
 }
 
 RaycastHit PhysicsWorld::Impl::makeHit(uint32_t entry, float fraction, const btVector3& normal,
@@ -366,8 +370,18 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Ray ray, float maxDistance, uin
     return out;
 }
 
+namespace {
+/// The horizontal part of `v`, or zero when there is next to none.
+Vec3 levelled(Vec3 v) {
+    v.y = 0;
+    return v.length() < 1e-4f ? Vec3{} : v;
+}
+}  // namespace
+
 Vec3 PhysicsWorld::moveCharacter(Vec3 position, Vec3 delta, float radius, float height,
-                                 uint32_t layerMask, const GameObject* self) {
+                                 uint32_t layerMask, const GameObject* self, CharacterMove how) {
+    const bool level = how == CharacterMove::Level;
+    if (level) delta = levelled(delta);
     m_impl->sync(false);
     Impl& impl = *m_impl;
     impl.prepareCharacterShape(radius, height);
@@ -389,10 +403,18 @@ Vec3 PhysicsWorld::moveCharacter(Vec3 position, Vec3 delta, float radius, float 
         }
         float travel = std::max(0.0f, cb.m_closestHitFraction * len - kSkin);
         pos += dir * travel;
-        // What is left of the move, with the part into the surface taken out.
+        // What is left of the move, with the part into the surface taken out. A level move
+        // slides along the upright part of the surface only: the edge of a box or a body it
+        // runs into does not lift it.
         Vec3 n = phys::fromBt(cb.normal).normalized();
+        if (level) {
+            n = levelled(n);
+            if (n == Vec3{}) break;
+            n = n.normalized();
+        }
         Vec3 left = dir * (len - travel);
         remaining = left - n * dot(left, n);
+        if (level) remaining = levelled(remaining);
     }
 
     // Push out of anything the capsule still overlaps (a shelf moved into the walker, a corner).
@@ -401,7 +423,13 @@ Vec3 PhysicsWorld::moveCharacter(Vec3 position, Vec3 delta, float radius, float 
         PenetrationCollector cb(impl, layerMask, self, impl.characterProbe);
         impl.dynamics->contactTest(&impl.characterProbe, cb);
         if (cb.push.isZero()) break;
-        pos += phys::fromBt(cb.push).normalized() * (cb.deepest + kSkin * 0.5f);
+        Vec3 push = phys::fromBt(cb.push).normalized();
+        if (level) {
+            push = levelled(push);
+            if (push == Vec3{}) break;
+            push = push.normalized();
+        }
+        pos += push * (cb.deepest + kSkin * 0.5f);
     }
     return pos;
 }

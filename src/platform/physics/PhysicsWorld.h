@@ -108,14 +108,19 @@ public:
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool isIgnoringCollision(const Collider& a, const Collider& b) const;
 
+    /// How a character move treats what it meets.
+    enum class CharacterMove {
+        Free,   ///< slides and pushes go any way (up a slope, up out of something)
+        Level,  ///< slides and pushes stay horizontal: walking never lifts the capsule
+    };
     /// Moves a vertical capsule centred at `position` (full height `height`, caps included) by
     /// `delta`, sliding along static and kinematic colliders of the masked layers (up to three
     /// slides), and returns the new centre, never inside such a collider. Triggers and dynamic
-    /// bodies do not block. `self`: colliders of this object or with this body are ignored
-    /// (the walker's own capsule).
+    /// bodies do not block. `self`: colliders of this object or with this body, and of the
+    /// objects below it (what the walker carries), are ignored.
     Vec3 moveCharacter(Vec3 position, Vec3 delta, float radius, float height,
-                       uint32_t layerMask = kDefaultRaycastLayers,
-                       const GameObject* self = nullptr);
+                       uint32_t layerMask = kDefaultRaycastLayers, const GameObject* self = nullptr,
+                       CharacterMove how = CharacterMove::Free);
 
     const PhysicsStats& stats() const;
 
