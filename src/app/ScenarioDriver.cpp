@@ -504,9 +504,7 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
         auto r = std::to_chars(buf, buf + sizeof buf, m_world.clock().time);
         found.assign(buf, r.ptr);
     } else if (what == "objects") {
-        size_t n = 0;
-        m_world.forEachLiveObject([&](GameObject&) { ++n; });
-        found = std::to_string(n);
+        found = std::to_string(m_world.liveObjectCount());
     } else if (what == "registered") {
         found = std::to_string(ObjectRegistry::liveCount());
     } else if (what == "key") {
@@ -517,7 +515,7 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
             !isQuoted(t[4]) && parseNumber(t[4], n))
             found = "0";
     } else if (what == "tagcount") {
-        found = std::to_string(m_world.findAllWithTag(subject).size());
+        found = std::to_string(m_world.countWithTag(subject));
     } else {
         Resolved r = resolveRef(m_world, subject);
         if (what == "exists") {

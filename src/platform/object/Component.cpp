@@ -6,6 +6,10 @@
 
 namespace sg {
 
+Component::~Component() {
+    ObjectIndex::remove(*this);
+}
+
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;

@@ -13,6 +13,7 @@
 
 #include "platform/object/ClassInfo.h"
 #include "platform/object/Object.h"
+#include "platform/object/ObjectIndex.h"
 #include "platform/time/Routine.h"
 
 namespace sg {
@@ -26,7 +27,7 @@ public:
     Component() = default;
     /// A copy starts like the original but belongs to no object yet and has not run.
     Component(const Component& o) : Object(o), m_enabled(o.m_enabled) {}
-    ~Component() override = default;
+    ~Component() override;
 
     virtual const ClassInfo& classInfo() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
@@ -77,6 +78,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class ObjectIndex;
     friend struct CloneBuilder;
     GameObject* m_owner = nullptr;
     bool m_enabled = true;
@@ -86,6 +88,7 @@ private:
     bool m_destroyQueued = false;  ///< World::destroy was called on it
     uint32_t m_runEpoch = 0;
     int32_t m_updateIndex = -1;
+    IndexPlace<Component> m_classPlace;  ///< in the world's look-up by class
 };
 
 /// Supplies the class description and copying of a component class T. `Base` is the engine

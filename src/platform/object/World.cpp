@@ -15,35 +15,38 @@ constexpr double kTimeEpsilon = 1e-6;
 // ---------------------------------------------------------------------------------------------
 // Scene
 
-Scene::Scene(World& world, std::string name, bool live)
-    : m_world(world), m_name(std::move(name)), m_live(live) {}
+Scene::Scene(World& world, std::string name, bool live, bool indexed)
+    : m_world(world), m_name(std::move(name)), m_live(live), m_indexed(indexed) {}
 
 Scene::~Scene() {
     m_roots.clear();
 }
 
 GameObject& Scene::createObject(std::string name) {
-    auto obj = std::make_unique<GameObject>(std::move(name));
-    GameObject& ref = *obj;
-    ref.m_scene = this;
-    m_roots.push_back(std::move(obj));
+    GameObject& ref = GameObject::adopt(m_roots, std::make_unique<GameObject>(std::move(name)));
+    ref.setSceneRecursive(this);
     ref.propagateActive(m_live);
     return ref;
 }
 
+namespace {
+
+void walkTree(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    fn(o);
+    for (size_t i = 0; i < o.children().size(); ++i) walkTree(*o.children()[i], fn);
+}
+
+}  // namespace
+
 void Scene::forEach(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        fn(o);
-        for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
-    };
-    for (size_t i = 0; i < m_roots.size(); ++i) walk(*m_roots[i]);
+    for (size_t i = 0; i < m_roots.size(); ++i) walkTree(*m_roots[i], fn);
 }
 
 // ---------------------------------------------------------------------------------------------
 // World: set-up
 
 World::World()
-    : m_templates(std::make_unique<Scene>(*this, "templates", false)),
+    : m_templates(std::make_unique<Scene>(*this, "templates", false, false)),
       m_persistent(std::make_unique<Scene>(*this, "persistent", true)) {
     if (!g_current) g_current = this;
     m_behaviours.reserve(4096);
@@ -176,15 +179,13 @@ void World::applyPendingLoad() {
 
 void World::dontDestroyOnLoad(GameObject& root) {
     if (root.parent() || root.scene() == m_persistent.get() || !root.scene()) return;
-    auto& from = root.scene()->m_roots;
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &root; });
-    if (it == from.end()) return;
     // Called by a scene builder: the object comes to life with the rest of that scene.
     bool building = m_building && root.scene() == m_building;
-    auto owned = std::move(*it);
-    from.erase(it);
+    auto owned = GameObject::release(root.scene()->m_roots, root);
+    if (!owned) return;
     owned->setSceneRecursive(m_persistent.get());
-    m_persistent->m_roots.push_back(std::move(owned));
+    GameObject::adopt(m_persistent->m_roots, std::move(owned));
+    m_index.treeChanged();
     if (building)
         m_persistentFromBuild.push_back(Ref<GameObject>(&root));
     else
@@ -287,7 +288,7 @@ struct CloneBuilder {
         for (const auto& ch : src.children()) {
             auto child = build(*ch);
             child->m_parent = dst.get();
-            dst->m_children.push_back(std::move(child));
+            GameObject::adopt(dst->m_children, std::move(child));
         }
         dst->m_activeSelf = src.activeSelf();
         return dst;
@@ -308,13 +309,9 @@ GameObject* World::spawn(const GameObject& original, GameObject* parent, const V
     std::unique_ptr<GameObject> copy = b.build(original);
     b.remap();
     GameObject& ref = *copy;
+    ref.m_parent = parent;
+    GameObject::adopt(parent ? parent->m_children : scene->m_roots, std::move(copy));
     ref.setSceneRecursive(scene);
-    if (parent) {
-        ref.m_parent = parent;
-        parent->m_children.push_back(std::move(copy));
-    } else {
-        scene->m_roots.push_back(std::move(copy));
-    }
     // Without a pose the copy keeps the original's local one (under `parent`, if given).
     if (position) ref.setPosition(*position);
     if (rotation) ref.setRotation(*rotation);
@@ -358,41 +355,26 @@ void World::forEachLiveObject(const std::function<void(GameObject&)>& fn) const 
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    forEachLiveObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
-    });
-    return found;
+    return m_index.firstWithTag(tag);
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    forEachLiveObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-    });
-    return out;
+    return m_index.withTag(tag);
 }
 
 GameObject* World::findByName(std::string_view name) const {
-    GameObject* found = nullptr;
-    forEachLiveObject([&](GameObject& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    return m_index.firstNamed(name);
 }
 
 Component* World::findComponentByClass(std::string_view className) const {
-    Component* found = nullptr;
-    forEachLiveObject([&](GameObject& o) {
-        if (!found) found = o.getComponentByClass(className);
-    });
-    return found;
+    return m_index.firstOfClass(className);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
 void World::onComponentAttached(Component& c) {
+    m_index.update(c);
     GameObject* o = c.m_owner;
     if (o && o->activeInHierarchy()) runComponent(c);
 }
@@ -419,6 +401,7 @@ void World::stopComponent(Component& c) {
 }
 
 void World::onBecameActive(GameObject& object) {
+    m_index.updateTag(object);
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         if (!object.activeInHierarchy()) break;  // a callback turned it off again
         runComponent(*object.m_components[i]);
@@ -426,6 +409,7 @@ void World::onBecameActive(GameObject& object) {
 }
 
 void World::onBecameInactive(GameObject& object) {
+    m_index.updateTag(object);
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         ++c.m_runEpoch;  // routines of this component stop
@@ -445,6 +429,7 @@ void World::notifyDestroyTree(GameObject& object) {
     // Inactive before its callbacks, as when it is deactivated: onDisable and onDestroy see it
     // inactive and cannot start routines on an object that is going away.
     object.m_activeInHierarchy = false;
+    m_index.updateTag(object);
     for (auto* s : m_systems) s->onObjectDestroyed(object);
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
@@ -465,10 +450,9 @@ void World::notifyDestroyTree(GameObject& object) {
 
 void World::destroyNow(GameObject& object) {
     notifyDestroyTree(object);
-    Scene* scene = object.m_scene;
-    auto& from = object.m_parent ? object.m_parent->m_children : scene->m_roots;
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &object; });
-    if (it != from.end()) from.erase(it);  // frees the object and its subtree
+    // Frees the object and its subtree (once out of the tree).
+    GameObject::release(object.m_parent ? object.m_parent->m_children : object.m_scene->m_roots,
+                        object);
 }
 
 void World::flushDestroyed() {

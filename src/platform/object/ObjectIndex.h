@@ -1,0 +1,102 @@
+#pragma once
+// The world's look-up lists: the objects of the loaded scenes by name, the active ones by tag,
+// and their components by class name. Finding an object by tag or name, or the instance of a
+// component class, reads one short list instead of walking every object.
+//
+// Each object (and component) keeps where it stands in its lists, so it leaves them at once:
+// the lists follow every create, copy, rename, retag, activation, scene change and destroy. They
+// are kept in no order; a look-up that needs the scene order (depth first, the active scene
+// before the persistent one) sorts the few entries it found by their places in the tree, and a
+// tag's sorted list is kept until that list changes or objects move in the tree.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sg {
+
+class GameObject;
+class Component;
+class ObjectIndex;
+template <class T>
+struct IndexList;
+
+/// Where an object or component stands in one of the index's lists.
+template <class T>
+struct IndexPlace {
+    IndexList<T>* list = nullptr;
+    uint32_t at = 0;
+};
+
+template <class T>
+struct IndexList {
+    ObjectIndex* owner = nullptr;
+    const std::string* key = nullptr;  ///< the name, tag or class name listed
+    std::vector<T*> items;             ///< in no particular order
+    std::vector<T*> ordered;           ///< `items` in scene order while `orderedValid`
+    uint64_t orderedAt = 0;            ///< the index's tree version when `ordered` was made
+    bool orderedValid = false;
+};
+
+class ObjectIndex {
+public:
+    ObjectIndex() = default;
+    ObjectIndex(const ObjectIndex&) = delete;
+    ObjectIndex& operator=(const ObjectIndex&) = delete;
+
+    // Kept up to date by the world and its objects.
+    /// The object's name and tag entries after a change of its scene, name, tag or active flag.
+    void updateName(GameObject& o);
+    void updateTag(GameObject& o);
+    void update(Component& c);
+    /// The object or component is going away (needs no index: every entry knows its list).
+    static void remove(GameObject& o);
+    static void remove(Component& c);
+    /// Objects changed their places in the tree other than by coming and going (re-parented,
+    /// moved to another scene): sorted lists are sorted again.
+    void treeChanged() { ++m_treeVersion; }
+
+    // Look-ups.
+    size_t countWithTag(std::string_view tag) const;
+    /// Active objects with the tag, in scene order (valid until the next change of the world).
+    const std::vector<GameObject*>& withTag(std::string_view tag) const;
+    GameObject* firstWithTag(std::string_view tag) const;
+    GameObject* firstNamed(std::string_view name) const;
+    Component* firstOfClass(std::string_view className) const;
+    /// Objects of the loaded scenes, active or not.
+    size_t objectCount() const { return m_objects; }
+
+    /// Whether `a` comes before `b` in scene order (both in loaded scenes).
+    static bool before(const GameObject& a, const GameObject& b);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    template <class T>
+    using Lists = std::unordered_map<std::string, IndexList<T>, Hash, std::equal_to<>>;
+
+    template <class T>
+    void place(Lists<T>& lists, T& item, IndexPlace<T> T::*where, const std::string& key);
+    template <class T>
+    static void unplace(T& item, IndexPlace<T> T::*where);
+    template <class T>
+    static const IndexList<T>* find(const Lists<T>& lists, std::string_view key);
+    /// The list's entry first in scene order.
+    GameObject* first(const IndexList<GameObject>* list) const;
+
+    Lists<GameObject> m_names;
+    Lists<GameObject> m_tags;
+    Lists<Component> m_classes;
+    size_t m_objects = 0;
+    uint64_t m_treeVersion = 0;
+    static const std::vector<GameObject*> s_none;
+};
+
+}  // namespace sg
