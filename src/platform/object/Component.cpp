@@ -7,7 +7,8 @@
 namespace sg {
 
 Component::~Component() {
-    ObjectIndex::remove(*this);
+    // Listed only while its object is in a loaded scene, which outlives its objects.
+    if (m_classPlace.list) m_owner->scene()->world().m_index.remove(*this);
 }
 
 void Component::setEnabled(bool enabled) {

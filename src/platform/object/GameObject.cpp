@@ -20,7 +20,8 @@ void GameObject::logMove() {
 }
 
 GameObject::~GameObject() {
-    ObjectIndex::remove(*this);
+    // Listed only while in a loaded scene, which outlives its objects.
+    if (m_namePlace.list || m_tagPlace.list) m_scene->world().m_index.remove(*this);
     // Children first, then components, so that nothing refers to a half-destroyed parent.
     m_children.clear();
     m_components.clear();

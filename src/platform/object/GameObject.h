@@ -187,10 +187,10 @@ private:
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::one();
-    uint64_t m_moveLoggedUntil = 0;      ///< MoveLog position just after this object's last record
-    uint32_t m_siblingIndex = 0;         ///< place among its parent's children or its scene's roots
-    IndexPlace<GameObject> m_namePlace;  ///< in the world's look-up by name
-    IndexPlace<GameObject> m_tagPlace;   ///< by tag, while active
+    uint64_t m_moveLoggedUntil = 0;  ///< MoveLog position just after this object's last record
+    uint32_t m_siblingIndex = 0;     ///< place among its parent's children or its scene's roots
+    IndexPlace m_namePlace;          ///< in the world's look-up by name
+    IndexPlace m_tagPlace;           ///< by tag, while active
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<std::unique_ptr<GameObject>> m_children;
 };

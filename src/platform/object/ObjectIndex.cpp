@@ -65,40 +65,38 @@ bool ObjectIndex::before(const GameObject& a, const GameObject& b) {
 // Keeping the lists
 
 template <class T>
-void ObjectIndex::place(Lists<T>& lists, T& item, IndexPlace<T> T::*where, const std::string& key) {
-    auto it = lists.find(std::string_view(key));
-    if (it == lists.end()) {
-        it = lists.try_emplace(key).first;
-        it->second.owner = this;
-        it->second.key = &it->first;
+void ObjectIndex::place(Lists<T>& lists, T& item, IndexPlace T::*where, const std::string& key) {
+    auto it = lists.byKey.find(std::string_view(key));
+    if (it == lists.byKey.end()) {
+        it = lists.byKey.try_emplace(key, static_cast<uint32_t>(lists.lists.size() + 1)).first;
+        lists.lists.emplace_back().key = &it->first;
     }
-    IndexList<T>& list = it->second;
-    (item.*where).list = &list;
-    (item.*where).at = static_cast<uint32_t>(list.items.size());
+    List<T>& list = lists.lists[it->second - 1];
+    item.*where = {it->second, static_cast<uint32_t>(list.items.size())};
     list.items.push_back(&item);
     list.orderedValid = false;
 }
 
 template <class T>
-void ObjectIndex::unplace(T& item, IndexPlace<T> T::*where) {
-    IndexPlace<T>& p = item.*where;
-    IndexList<T>* list = p.list;
-    if (!list) return;
+void ObjectIndex::unplace(Lists<T>& lists, T& item, IndexPlace T::*where) {
+    IndexPlace& p = item.*where;
+    if (!p.list) return;
+    List<T>& list = lists.lists[p.list - 1];
     // The last entry takes the leaving one's place.
-    T* last = list->items.back();
-    list->items[p.at] = last;
+    T* last = list.items.back();
+    list.items[p.at] = last;
     (last->*where).at = p.at;
-    list->items.pop_back();
-    list->orderedValid = false;
+    list.items.pop_back();
+    list.orderedValid = false;
     p = {};
 }
 
 void ObjectIndex::updateName(GameObject& o) {
     const bool want = looked(o);
-    IndexList<GameObject>* now = o.m_namePlace.list;
-    if (now && want && *now->key == o.m_name) return;
+    const uint32_t now = o.m_namePlace.list;
+    if (now && want && *m_names.lists[now - 1].key == o.m_name) return;
     if (now) {
-        unplace(o, &GameObject::m_namePlace);
+        unplace(m_names, o, &GameObject::m_namePlace);
         --m_objects;
     }
     if (want) {
@@ -109,52 +107,52 @@ void ObjectIndex::updateName(GameObject& o) {
 
 void ObjectIndex::updateTag(GameObject& o) {
     const bool want = o.m_activeInHierarchy && looked(o);
-    IndexList<GameObject>* now = o.m_tagPlace.list;
-    if (now && want && *now->key == o.m_tag) return;
-    if (now) unplace(o, &GameObject::m_tagPlace);
+    const uint32_t now = o.m_tagPlace.list;
+    if (now && want && *m_tags.lists[now - 1].key == o.m_tag) return;
+    if (now) unplace(m_tags, o, &GameObject::m_tagPlace);
     if (want) place(m_tags, o, &GameObject::m_tagPlace, o.m_tag);
 }
 
 void ObjectIndex::update(Component& c) {
     const bool want = c.m_owner && looked(*c.m_owner);
     // A component's class never changes: placed is placed right.
-    if (want == (c.m_classPlace.list != nullptr)) return;
+    if (want == (c.m_classPlace.list != 0)) return;
     if (want)
         place(m_classes, c, &Component::m_classPlace, c.classInfo().name);
     else
-        unplace(c, &Component::m_classPlace);
+        unplace(m_classes, c, &Component::m_classPlace);
 }
 
 void ObjectIndex::remove(GameObject& o) {
     if (o.m_namePlace.list) {
-        --o.m_namePlace.list->owner->m_objects;
-        unplace(o, &GameObject::m_namePlace);
+        unplace(m_names, o, &GameObject::m_namePlace);
+        --m_objects;
     }
-    unplace(o, &GameObject::m_tagPlace);
+    unplace(m_tags, o, &GameObject::m_tagPlace);
 }
 
 void ObjectIndex::remove(Component& c) {
-    unplace(c, &Component::m_classPlace);
+    unplace(m_classes, c, &Component::m_classPlace);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Look-ups
 
 template <class T>
-const IndexList<T>* ObjectIndex::find(const Lists<T>& lists, std::string_view key) {
-    auto it = lists.find(key);
-    return it == lists.end() ? nullptr : &it->second;
+const ObjectIndex::List<T>* ObjectIndex::Lists<T>::find(std::string_view key) const {
+    auto it = byKey.find(key);
+    return it == byKey.end() ? nullptr : &lists[it->second - 1];
 }
 
 size_t ObjectIndex::countWithTag(std::string_view tag) const {
-    const IndexList<GameObject>* list = find(m_tags, tag);
+    const List<GameObject>* list = m_tags.find(tag);
     return list ? list->items.size() : 0;
 }
 
 const std::vector<GameObject*>& ObjectIndex::withTag(std::string_view tag) const {
-    const IndexList<GameObject>* found = find(m_tags, tag);
+    const List<GameObject>* found = m_tags.find(tag);
     if (!found) return s_none;
-    auto& list = const_cast<IndexList<GameObject>&>(*found);
+    auto& list = const_cast<List<GameObject>&>(*found);
     if (!list.orderedValid || list.orderedAt != m_treeVersion) {
         list.ordered = list.items;
         std::sort(list.ordered.begin(), list.ordered.end(),
@@ -165,7 +163,7 @@ const std::vector<GameObject*>& ObjectIndex::withTag(std::string_view tag) const
     return list.ordered;
 }
 
-GameObject* ObjectIndex::first(const IndexList<GameObject>* list) const {
+GameObject* ObjectIndex::first(const List<GameObject>* list) const {
     if (!list || list->items.empty()) return nullptr;
     if (list->orderedValid && list->orderedAt == m_treeVersion) return list->ordered.front();
     return *std::min_element(
@@ -174,15 +172,15 @@ GameObject* ObjectIndex::first(const IndexList<GameObject>* list) const {
 }
 
 GameObject* ObjectIndex::firstWithTag(std::string_view tag) const {
-    return first(find(m_tags, tag));
+    return first(m_tags.find(tag));
 }
 
 GameObject* ObjectIndex::firstNamed(std::string_view name) const {
-    return first(find(m_names, name));
+    return first(m_names.find(name));
 }
 
 Component* ObjectIndex::firstOfClass(std::string_view className) const {
-    const IndexList<Component>* list = find(m_classes, className);
+    const List<Component>* list = m_classes.find(className);
     if (!list || list->items.empty()) return nullptr;
     return *std::min_element(list->items.begin(), list->items.end(), componentBefore);
 }

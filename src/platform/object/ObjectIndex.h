@@ -20,25 +20,12 @@ namespace sg {
 
 class GameObject;
 class Component;
-class ObjectIndex;
-template <class T>
-struct IndexList;
 
-/// Where an object or component stands in one of the index's lists.
-template <class T>
+/// Where an object or component stands in one of the index's lists: the list's number (0 for
+/// none) and the place in it. Eight bytes, since every object and component has one or two.
 struct IndexPlace {
-    IndexList<T>* list = nullptr;
+    uint32_t list = 0;
     uint32_t at = 0;
-};
-
-template <class T>
-struct IndexList {
-    ObjectIndex* owner = nullptr;
-    const std::string* key = nullptr;  ///< the name, tag or class name listed
-    std::vector<T*> items;             ///< in no particular order
-    std::vector<T*> ordered;           ///< `items` in scene order while `orderedValid`
-    uint64_t orderedAt = 0;            ///< the index's tree version when `ordered` was made
-    bool orderedValid = false;
 };
 
 class ObjectIndex {
@@ -52,9 +39,9 @@ public:
     void updateName(GameObject& o);
     void updateTag(GameObject& o);
     void update(Component& c);
-    /// The object or component is going away (needs no index: every entry knows its list).
-    static void remove(GameObject& o);
-    static void remove(Component& c);
+    /// The object or component is going away.
+    void remove(GameObject& o);
+    void remove(Component& c);
     /// Objects changed their places in the tree other than by coming and going (re-parented,
     /// moved to another scene): sorted lists are sorted again.
     void treeChanged() { ++m_treeVersion; }
@@ -73,23 +60,34 @@ public:
     static bool before(const GameObject& a, const GameObject& b);
 
 private:
+    template <class T>
+    struct List {
+        const std::string* key = nullptr;  ///< the name, tag or class name listed
+        std::vector<T*> items;             ///< in no particular order
+        std::vector<T*> ordered;           ///< `items` in scene order while `orderedValid`
+        uint64_t orderedAt = 0;            ///< the tree version when `ordered` was made
+        bool orderedValid = false;
+    };
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept {
             return std::hash<std::string_view>{}(s);
         }
     };
+    /// Lists by key; a place's list number is its position in `lists` plus one.
     template <class T>
-    using Lists = std::unordered_map<std::string, IndexList<T>, Hash, std::equal_to<>>;
+    struct Lists {
+        std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> byKey;
+        std::vector<List<T>> lists;
+        const List<T>* find(std::string_view key) const;
+    };
 
     template <class T>
-    void place(Lists<T>& lists, T& item, IndexPlace<T> T::*where, const std::string& key);
+    static void place(Lists<T>& lists, T& item, IndexPlace T::*where, const std::string& key);
     template <class T>
-    static void unplace(T& item, IndexPlace<T> T::*where);
-    template <class T>
-    static const IndexList<T>* find(const Lists<T>& lists, std::string_view key);
+    static void unplace(Lists<T>& lists, T& item, IndexPlace T::*where);
     /// The list's entry first in scene order.
-    GameObject* first(const IndexList<GameObject>* list) const;
+    GameObject* first(const List<GameObject>* list) const;
 
     Lists<GameObject> m_names;
     Lists<GameObject> m_tags;

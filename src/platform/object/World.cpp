@@ -1,6 +1,7 @@
 #include "platform/object/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_map>
 
 #include "platform/log/Log.h"
@@ -9,7 +10,15 @@ namespace sg {
 
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
+// Behaviour flags besides Component::OwnHook's bits.
+constexpr uint8_t kRunning = 8;
+constexpr uint8_t kStarted = 16;
+
+/// Component::isActiveAndEnabled, where the frame loop can have it inline.
+bool activeAndEnabled(const Component& c) {
+    return c.enabled() && c.gameObject() && c.gameObject()->activeInHierarchy();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -50,6 +59,7 @@ World::World()
       m_persistent(std::make_unique<Scene>(*this, "persistent", true)) {
     if (!g_current) g_current = this;
     m_behaviours.reserve(4096);
+    m_behaviourFlags.reserve(4096);
     m_routines.reserve(256);
     m_destroyQueue.reserve(256);
 }
@@ -382,14 +392,16 @@ void World::onComponentAttached(Component& c) {
 void World::runComponent(Component& c) {
     if (!c.m_awoken) {
         c.m_awoken = true;
-        if (c.runsEachFrame()) {
+        if (uint8_t hooks = c.ownFrameHooks()) {
             c.m_updateIndex = static_cast<int32_t>(m_behaviours.size());
             m_behaviours.push_back(&c);
+            m_behaviourFlags.push_back(hooks);
         }
         c.awake();
     }
     if (c.m_enabled && !c.m_running && c.m_owner && c.m_owner->activeInHierarchy()) {
         c.m_running = true;
+        markRunning(c, true);
         c.onEnable();
     }
 }
@@ -397,7 +409,22 @@ void World::runComponent(Component& c) {
 void World::stopComponent(Component& c) {
     if (!c.m_running) return;
     c.m_running = false;
+    markRunning(c, false);
     c.onDisable();
+}
+
+void World::markRunning(const Component& c, bool running) {
+    if (c.m_updateIndex < 0) return;
+    uint8_t& f = m_behaviourFlags[static_cast<size_t>(c.m_updateIndex)];
+    f = running ? static_cast<uint8_t>(f | kRunning) : static_cast<uint8_t>(f & ~kRunning);
+}
+
+void World::forgetBehaviour(Component& c) {
+    if (c.m_updateIndex < 0) return;
+    m_behaviours[static_cast<size_t>(c.m_updateIndex)] = nullptr;
+    m_behaviourFlags[static_cast<size_t>(c.m_updateIndex)] = 0;
+    c.m_updateIndex = -1;
+    m_behaviourHoles = true;
 }
 
 void World::onBecameActive(GameObject& object) {
@@ -439,11 +466,7 @@ void World::notifyDestroyTree(GameObject& object) {
             c.m_awoken = false;
             c.onDestroy();
         }
-        if (c.m_updateIndex >= 0) {
-            m_behaviours[static_cast<size_t>(c.m_updateIndex)] = nullptr;
-            c.m_updateIndex = -1;
-            m_behaviourHoles = true;
-        }
+        forgetBehaviour(c);
     }
     for (size_t i = 0; i < object.m_children.size(); ++i) notifyDestroyTree(*object.m_children[i]);
 }
@@ -473,10 +496,7 @@ void World::flushDestroyed() {
             ++c->m_runEpoch;
             stopComponent(*c);
             if (c->m_awoken) c->onDestroy();
-            if (c->m_updateIndex >= 0) {
-                m_behaviours[static_cast<size_t>(c->m_updateIndex)] = nullptr;
-                m_behaviourHoles = true;
-            }
+            forgetBehaviour(*c);
             auto& comps = c->m_owner->m_components;
             auto it =
                 std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
@@ -500,158 +520,53 @@ void World::compactBehaviours() {
         Component* c = m_behaviours[i];
         if (!c) continue;
         c->m_updateIndex = static_cast<int32_t>(out);
+        m_behaviourFlags[out] = m_behaviourFlags[i];
         m_behaviours[out++] = c;
     }
     m_behaviours.resize(out);
+    m_behaviourFlags.resize(out);
     m_behaviourHoles = false;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Delayed calls
-
-void World::addTimer(Component& owner, std::string name, float delay, float rate, bool repeat,
-                     std::function<void()> fn) {
-    m_timers.push_back(Timer{Ref<Component>(&owner), std::move(name), m_clock.time + delay, rate,
-                             repeat, false, std::move(fn)});
-}
-
-void World::cancelTimers(const Component& owner, std::string_view name, bool all) {
-    for (auto& t : m_timers)
-        if (t.owner.id() == owner.slot() && (all || t.name == name)) t.cancelled = true;
-}
-
-bool World::hasTimer(const Component& owner, std::string_view name) const {
-    for (const auto& t : m_timers)
-        if (!t.cancelled && t.owner.id() == owner.slot() && t.name == name) return true;
-    return false;
-}
-
-void World::runTimers() {
-    // Timers added by the callbacks wait for the next frame. m_timers is a deque, so
-    // references to its elements stay valid while callbacks push new ones.
-    size_t n = m_timers.size();
-    for (size_t i = 0; i < n; ++i) {
-        Timer& t = m_timers[i];
-        if (t.cancelled) continue;
-        if (!t.owner.get()) {
-            t.cancelled = true;
-            continue;
-        }
-        if (m_clock.time + kTimeEpsilon < t.due) continue;
-        if (t.repeat) {
-            t.due += t.rate > 0 ? t.rate : m_clock.deltaTime;
-            t.fn();
-        } else {
-            t.cancelled = true;
-            auto fn = std::move(t.fn);
-            fn();
-        }
-    }
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [](const Timer& t) { return t.cancelled; }),
-                   m_timers.end());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Routines
-
-void World::startRoutine(Component& owner, Routine routine) {
-    Routine::Handle h = routine.release();
-    if (!h) return;
-    if (!owner.m_owner || !owner.m_owner->activeInHierarchy()) {
-        log::warn("a routine of " + owner.classInfo().name +
-                  " was not started: its object is inactive");
-        h.destroy();
-        return;
-    }
-    uint32_t epoch = owner.m_runEpoch;
-    Ref<Component> ref(&owner);
-    h.resume();  // runs up to its first wait
-    if (h.done() || !ref.get() || ref.get()->m_runEpoch != epoch) {
-        h.destroy();
-        return;
-    }
-    m_routines.push_back({ref, epoch, h});
-}
-
-void World::stopRoutines(const Component& owner) {
-    for (auto& r : m_routines)
-        if (r.owner.id() == owner.slot()) r.epoch = ~0u;  // never matches again
-}
-
-void World::runRoutines() {
-    size_t n = m_routines.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineEntry e = m_routines[i];
-        if (!e.handle) continue;
-        Component* owner = e.owner.get();
-        if (!owner || owner->m_runEpoch != e.epoch || !owner->m_owner ||
-            !owner->m_owner->activeInHierarchy()) {
-            m_routines[i].handle.destroy();
-            m_routines[i].handle = {};
-            continue;
-        }
-        auto& p = e.handle.promise();
-        if (m_clock.frame < p.wakeFrame) continue;
-        bool ready = false;
-        switch (p.wait) {
-            case Routine::Wait::None:
-            case Routine::Wait::Frame:
-                ready = true;
-                break;
-            case Routine::Wait::Seconds:
-                ready = m_clock.time + kTimeEpsilon >= p.wakeTime;
-                break;
-            case Routine::Wait::Until:
-                ready = !p.until || p.until();
-                break;
-            case Routine::Wait::Async:
-                ready = !p.op || p.op->isDone;
-                break;
-        }
-        if (!ready) continue;
-        p.wait = Routine::Wait::None;
-        p.until = nullptr;
-        p.op.reset();
-        e.handle.resume();
-        Component* after = e.owner.get();
-        if (e.handle.done() || !after || after->m_runEpoch != m_routines[i].epoch) {
-            m_routines[i].handle.destroy();
-            m_routines[i].handle = {};
-        }
-    }
-    m_routines.erase(std::remove_if(m_routines.begin(), m_routines.end(),
-                                    [](const RoutineEntry& r) { return !r.handle; }),
-                     m_routines.end());
-}
-
-// ---------------------------------------------------------------------------------------------
 // Frame
+
+void World::passOver(size_t n, uint8_t hook, void (Component::*call)()) {
+    // A running component is enabled on an active object: runComponent and stopComponent keep
+    // the flag with m_running, and every change of the enabled or active flags goes through
+    // them before anything else can run. The object is not looked at (it costs a cache miss per
+    // component).
+    const uint8_t due = static_cast<uint8_t>(hook | kRunning | kStarted);
+    for (size_t i = 0; i < n; ++i) {
+        if ((m_behaviourFlags[i] & due) != due) continue;
+        Component* c = m_behaviours[i];
+        assert(c && activeAndEnabled(*c));
+        (c->*call)();
+    }
+}
 
 void World::tick(float dt) {
     m_inFrame = true;
     m_clock.advance(dt);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->preUpdate(dt);
 
+    // Each pass reads the flags first and looks at a component only when they say it may be
+    // due (a component runs exactly while it is enabled on an active object; the flags follow
+    // onEnable and onDisable). Callbacks may add components (after `n`) and change flags.
     size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
+        if ((m_behaviourFlags[i] & (kRunning | kStarted)) != kRunning) continue;
         Component* c = m_behaviours[i];
-        if (c && !c->m_started && c->isActiveAndEnabled()) {
+        if (c && !c->m_started && activeAndEnabled(*c)) {
             c->m_started = true;
+            m_behaviourFlags[i] |= kStarted;
             c->start();
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->update();
-    }
+    passOver(n, Component::kOwnUpdate, &Component::update);
     runTimers();
     runRoutines();
-    n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->lateUpdate();
-    }
+    passOver(m_behaviours.size(), Component::kOwnLateUpdate, &Component::lateUpdate);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->postUpdate(dt);
 
     flushDestroyed();

@@ -148,8 +148,11 @@ public:
     void componentSetEnabled(Component& c, bool enabled);
 
 private:
+    friend class Component;
     friend class GameObject;
     friend class Scene;
+    /// Due times within this of the clock count as reached.
+    static constexpr double kTimeEpsilon = 1e-6;
     struct Timer {
         Ref<Component> owner;
         std::string name;
@@ -167,6 +170,10 @@ private:
 
     void runComponent(Component& c);
     void stopComponent(Component& c);
+    void markRunning(const Component& c, bool running);
+    /// Calls `call` on the first `n` behaviours that have the hook, run and have started.
+    void passOver(size_t n, uint8_t hook, void (Component::*call)());
+    void forgetBehaviour(Component& c);
     void runTimers();
     void runRoutines();
     void flushDestroyed();
@@ -187,6 +194,10 @@ private:
     std::unique_ptr<Scene> m_persistent;
     std::unique_ptr<Scene> m_active;
     std::vector<Component*> m_behaviours;  ///< in creation order; null where destroyed
+    /// Beside each of `m_behaviours`: its own hooks (Component::OwnHook), whether it runs
+    /// (enabled on an active object) and whether it has started. A frame's passes read these
+    /// bytes and visit only the components they concern.
+    std::vector<uint8_t> m_behaviourFlags;
     bool m_behaviourHoles = false;
     std::deque<Timer> m_timers;
     std::vector<RoutineEntry> m_routines;
