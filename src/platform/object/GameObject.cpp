@@ -88,7 +88,7 @@ void GameObject::setSceneRecursive(Scene* s) {
     if (s && wasIndexed != s->isIndexed()) {
         ObjectIndex& index = s->world().m_index;
         index.updateName(*this);
-        index.updateTag(*this);
+        if (m_activeInHierarchy || m_tagPlace.list) index.updateTag(*this);
         for (auto& c : m_components) index.update(*c);
     }
     for (auto& c : m_children) c->setSceneRecursive(s);

@@ -65,14 +65,18 @@ bool ObjectIndex::before(const GameObject& a, const GameObject& b) {
 // Keeping the lists
 
 template <class T>
-void ObjectIndex::place(Lists<T>& lists, T& item, IndexPlace T::*where, const std::string& key) {
+uint32_t ObjectIndex::listFor(Lists<T>& lists, const std::string& key) {
     auto it = lists.byKey.find(std::string_view(key));
-    if (it == lists.byKey.end()) {
-        it = lists.byKey.try_emplace(key, static_cast<uint32_t>(lists.lists.size() + 1)).first;
-        lists.lists.emplace_back().key = &it->first;
-    }
-    List<T>& list = lists.lists[it->second - 1];
-    item.*where = {it->second, static_cast<uint32_t>(list.items.size())};
+    if (it != lists.byKey.end()) return it->second;
+    it = lists.byKey.try_emplace(key, static_cast<uint32_t>(lists.lists.size() + 1)).first;
+    lists.lists.emplace_back().key = &it->first;
+    return it->second;
+}
+
+template <class T>
+void ObjectIndex::place(Lists<T>& lists, uint32_t number, T& item, IndexPlace T::*where) {
+    List<T>& list = lists.lists[number - 1];
+    item.*where = {number, static_cast<uint32_t>(list.items.size())};
     list.items.push_back(&item);
     list.orderedValid = false;
 }
@@ -81,53 +85,78 @@ template <class T>
 void ObjectIndex::unplace(Lists<T>& lists, T& item, IndexPlace T::*where) {
     IndexPlace& p = item.*where;
     if (!p.list) return;
-    List<T>& list = lists.lists[p.list - 1];
+    std::vector<T*>& from = p.list == kWaiting ? lists.waiting : lists.lists[p.list - 1].items;
+    if (p.list != kWaiting) lists.lists[p.list - 1].orderedValid = false;
     // The last entry takes the leaving one's place.
-    T* last = list.items.back();
-    list.items[p.at] = last;
+    T* last = from.back();
+    from[p.at] = last;
     (last->*where).at = p.at;
-    list.items.pop_back();
-    list.orderedValid = false;
+    from.pop_back();
     p = {};
+}
+
+void ObjectIndex::follow(Lists<GameObject>& lists, GameObject& o, bool want,
+                         IndexPlace GameObject::*where, const std::string& key) {
+    const IndexPlace p = o.*where;
+    if (p.list) {
+        if (want && (p.list == kWaiting || *lists.lists[p.list - 1].key == key)) return;
+        unplace(lists, o, where);
+    }
+    if (!want) return;
+    o.*where = {kWaiting, static_cast<uint32_t>(lists.waiting.size())};
+    lists.waiting.push_back(&o);
+}
+
+void ObjectIndex::settle(Lists<GameObject>& lists, IndexPlace GameObject::*where,
+                         std::string GameObject::*key) {
+    for (GameObject* o : lists.waiting) {
+        const std::string& k = o->*key;
+        if (!lists.last || *lists.lists[lists.last - 1].key != k) lists.last = listFor(lists, k);
+        place(lists, lists.last, *o, where);
+    }
+    lists.waiting.clear();
+}
+
+const ObjectIndex::Lists<GameObject>& ObjectIndex::names() const {
+    auto& self = const_cast<ObjectIndex&>(*this);
+    if (!m_names.waiting.empty())
+        settle(self.m_names, &GameObject::m_namePlace, &GameObject::m_name);
+    return m_names;
+}
+
+const ObjectIndex::Lists<GameObject>& ObjectIndex::tags() const {
+    auto& self = const_cast<ObjectIndex&>(*this);
+    if (!m_tags.waiting.empty()) settle(self.m_tags, &GameObject::m_tagPlace, &GameObject::m_tag);
+    return m_tags;
 }
 
 void ObjectIndex::updateName(GameObject& o) {
     const bool want = looked(o);
-    const uint32_t now = o.m_namePlace.list;
-    if (now && want && *m_names.lists[now - 1].key == o.m_name) return;
-    if (now) {
-        unplace(m_names, o, &GameObject::m_namePlace);
-        --m_objects;
-    }
-    if (want) {
-        place(m_names, o, &GameObject::m_namePlace, o.m_name);
-        ++m_objects;
-    }
+    const bool listed = o.m_namePlace.list != 0;
+    if (want && !listed) ++m_objects;
+    if (!want && listed) --m_objects;
+    follow(m_names, o, want, &GameObject::m_namePlace, o.m_name);
 }
 
 void ObjectIndex::updateTag(GameObject& o) {
-    const bool want = o.m_activeInHierarchy && looked(o);
-    const uint32_t now = o.m_tagPlace.list;
-    if (now && want && *m_tags.lists[now - 1].key == o.m_tag) return;
-    if (now) unplace(m_tags, o, &GameObject::m_tagPlace);
-    if (want) place(m_tags, o, &GameObject::m_tagPlace, o.m_tag);
+    follow(m_tags, o, o.m_activeInHierarchy && looked(o), &GameObject::m_tagPlace, o.m_tag);
 }
 
 void ObjectIndex::update(Component& c) {
     const bool want = c.m_owner && looked(*c.m_owner);
     // A component's class never changes: placed is placed right.
     if (want == (c.m_classPlace.list != 0)) return;
-    if (want)
-        place(m_classes, c, &Component::m_classPlace, c.classInfo().name);
-    else
-        unplace(m_classes, c, &Component::m_classPlace);
+    if (!want) return unplace(m_classes, c, &Component::m_classPlace);
+    const ClassInfo& info = c.classInfo();
+    auto it = m_classOfInfo.find(&info);
+    if (it == m_classOfInfo.end())
+        it = m_classOfInfo.emplace(&info, listFor(m_classes, info.name)).first;
+    place(m_classes, it->second, c, &Component::m_classPlace);
 }
 
 void ObjectIndex::remove(GameObject& o) {
-    if (o.m_namePlace.list) {
-        unplace(m_names, o, &GameObject::m_namePlace);
-        --m_objects;
-    }
+    if (o.m_namePlace.list) --m_objects;
+    unplace(m_names, o, &GameObject::m_namePlace);
     unplace(m_tags, o, &GameObject::m_tagPlace);
 }
 
@@ -145,12 +174,12 @@ const ObjectIndex::List<T>* ObjectIndex::Lists<T>::find(std::string_view key) co
 }
 
 size_t ObjectIndex::countWithTag(std::string_view tag) const {
-    const List<GameObject>* list = m_tags.find(tag);
+    const List<GameObject>* list = tags().find(tag);
     return list ? list->items.size() : 0;
 }
 
 const std::vector<GameObject*>& ObjectIndex::withTag(std::string_view tag) const {
-    const List<GameObject>* found = m_tags.find(tag);
+    const List<GameObject>* found = tags().find(tag);
     if (!found) return s_none;
     auto& list = const_cast<List<GameObject>&>(*found);
     if (!list.orderedValid || list.orderedAt != m_treeVersion) {
@@ -172,11 +201,11 @@ GameObject* ObjectIndex::first(const List<GameObject>* list) const {
 }
 
 GameObject* ObjectIndex::firstWithTag(std::string_view tag) const {
-    return first(m_tags.find(tag));
+    return first(tags().find(tag));
 }
 
 GameObject* ObjectIndex::firstNamed(std::string_view name) const {
-    return first(m_names.find(name));
+    return first(names().find(name));
 }
 
 Component* ObjectIndex::firstOfClass(std::string_view className) const {
