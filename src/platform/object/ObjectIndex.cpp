@@ -144,14 +144,24 @@ void ObjectIndex::updateTag(GameObject& o) {
 
 void ObjectIndex::update(Component& c) {
     const bool want = c.m_owner && looked(*c.m_owner);
-    // A component's class never changes: placed is placed right.
+    // A component's class never changes: listed is listed right.
     if (want == (c.m_classPlace.list != 0)) return;
     if (!want) return unplace(m_classes, c, &Component::m_classPlace);
-    const ClassInfo& info = c.classInfo();
-    auto it = m_classOfInfo.find(&info);
-    if (it == m_classOfInfo.end())
-        it = m_classOfInfo.emplace(&info, listFor(m_classes, info.name)).first;
-    place(m_classes, it->second, c, &Component::m_classPlace);
+    c.m_classPlace = {kWaiting, static_cast<uint32_t>(m_classes.waiting.size())};
+    m_classes.waiting.push_back(&c);
+}
+
+const ObjectIndex::Lists<Component>& ObjectIndex::classes() const {
+    auto& self = const_cast<ObjectIndex&>(*this);
+    for (Component* c : self.m_classes.waiting) {
+        const ClassInfo& info = c->classInfo();
+        auto it = self.m_classOfInfo.find(&info);
+        if (it == self.m_classOfInfo.end())
+            it = self.m_classOfInfo.emplace(&info, listFor(self.m_classes, info.name)).first;
+        place(self.m_classes, it->second, *c, &Component::m_classPlace);
+    }
+    self.m_classes.waiting.clear();
+    return m_classes;
 }
 
 void ObjectIndex::remove(GameObject& o) {
@@ -209,7 +219,7 @@ GameObject* ObjectIndex::firstNamed(std::string_view name) const {
 }
 
 Component* ObjectIndex::firstOfClass(std::string_view className) const {
-    const List<Component>* list = m_classes.find(className);
+    const List<Component>* list = classes().find(className);
     if (!list || list->items.empty()) return nullptr;
     return *std::min_element(list->items.begin(), list->items.end(), componentBefore);
 }

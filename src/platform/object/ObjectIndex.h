@@ -79,10 +79,10 @@ private:
             return std::hash<std::string_view>{}(s);
         }
     };
-    /// Lists by key; a place's list number is its position in `lists` plus one. Objects that
+    /// Lists by key; a place's list number is its position in `lists` plus one. Entries that
     /// come into the lists wait in `waiting` until the next look-up sorts them in by key: a
-    /// copied customer's seventy objects cost a push each, and what comes and goes between two
-    /// look-ups (an item flying into the bag) never has its key hashed.
+    /// copied customer's seventy objects and their parts cost a push each, and what comes and
+    /// goes between two look-ups (an item flying into the bag) never has its key hashed.
     template <class T>
     struct Lists {
         std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> byKey;
@@ -107,6 +107,7 @@ private:
                        std::string GameObject::*key);
     const Lists<GameObject>& names() const;
     const Lists<GameObject>& tags() const;
+    const Lists<Component>& classes() const;
     /// The list's entry first in scene order.
     GameObject* first(const List<GameObject>* list) const;
 
