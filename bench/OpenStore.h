@@ -59,12 +59,8 @@ struct OpenStore {
         return gm && spawner;
     }
 
-    /// Objects alive in the scenes now (a count walks every scene).
-    size_t liveObjects() const {
-        size_t n = 0;
-        world.forEachLiveObject([&n](sg::GameObject&) { ++n; });
-        return n;
-    }
+    /// Objects alive in the scenes now.
+    size_t liveObjects() const { return world.liveObjectCount(); }
 
     /// Opens the store and asks the spawner for customers.
     void open() {

@@ -45,42 +45,46 @@ private:
     size_t m_pos = 0;
 };
 
-/// Reads standard input on its own thread so a window keeps drawing while it waits.
+/// Reads standard input on its own thread so a window keeps drawing while it waits. The thread
+/// shares the lines with the source and may outlive it (std::getline cannot be interrupted; the
+/// process ends it), so it keeps the shared part alive itself.
 class StdinSource : public ScriptSource {
 public:
-    StdinSource() {
-        m_thread = std::thread([this] {
+    StdinSource() : m_shared(std::make_shared<Shared>()) {
+        std::thread([s = m_shared] {
             std::string l;
             while (std::getline(std::cin, l)) {
-                std::lock_guard lock(m_mutex);
-                m_lines.push_back(l);
-                m_cv.notify_one();
+                std::lock_guard lock(s->mutex);
+                s->lines.push_back(l);
+                s->cv.notify_one();
             }
-            std::lock_guard lock(m_mutex);
-            m_eof = true;
-            m_cv.notify_one();
-        });
-        m_thread.detach();  // std::getline cannot be interrupted; the process ends it
+            std::lock_guard lock(s->mutex);
+            s->eof = true;
+            s->cv.notify_one();
+        }).detach();
     }
     bool next(std::string& line, bool block, bool& pending) override {
-        std::unique_lock lock(m_mutex);
-        if (block) m_cv.wait(lock, [&] { return !m_lines.empty() || m_eof; });
+        Shared& s = *m_shared;
+        std::unique_lock lock(s.mutex);
+        if (block) s.cv.wait(lock, [&] { return !s.lines.empty() || s.eof; });
         pending = false;
-        if (!m_lines.empty()) {
-            line = std::move(m_lines.front());
-            m_lines.pop_front();
+        if (!s.lines.empty()) {
+            line = std::move(s.lines.front());
+            s.lines.pop_front();
             return true;
         }
-        if (!m_eof) pending = true;
+        if (!s.eof) pending = true;
         return false;
     }
 
 private:
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::deque<std::string> m_lines;
-    bool m_eof = false;
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::deque<std::string> lines;
+        bool eof = false;
+    };
+    std::shared_ptr<Shared> m_shared;
 };
 
 }  // namespace
@@ -517,9 +521,7 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
         auto r = std::to_chars(buf, buf + sizeof buf, m_world.clock().time);
         found.assign(buf, r.ptr);
     } else if (what == "objects") {
-        size_t n = 0;
-        m_world.forEachLiveObject([&](GameObject&) { ++n; });
-        found = std::to_string(n);
+        found = std::to_string(m_world.liveObjectCount());
     } else if (what == "registered") {
         found = std::to_string(ObjectRegistry::liveCount());
     } else if (what == "key") {
@@ -530,7 +532,7 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
             !isQuoted(t[4]) && parseNumber(t[4], n))
             found = "0";
     } else if (what == "tagcount") {
-        found = std::to_string(m_world.findAllWithTag(subject).size());
+        found = std::to_string(m_world.countWithTag(subject));
     } else {
         Resolved r = resolveRef(m_world, subject);
         if (what == "exists") {

@@ -6,6 +6,11 @@
 
 namespace sg {
 
+Component::~Component() {
+    // Listed only while its object is in a loaded scene, which outlives its objects.
+    if (m_classPlace.list) m_owner->scene()->world().m_index.remove(*this);
+}
+
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;

@@ -13,6 +13,7 @@
 
 #include "platform/object/ClassInfo.h"
 #include "platform/object/Object.h"
+#include "platform/object/ObjectIndex.h"
 #include "platform/time/Routine.h"
 
 namespace sg {
@@ -26,7 +27,7 @@ public:
     Component() = default;
     /// A copy starts like the original but belongs to no object yet and has not run.
     Component(const Component& o) : Object(o), m_enabled(o.m_enabled) {}
-    ~Component() override = default;
+    ~Component() override;
 
     virtual const ClassInfo& classInfo() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
@@ -52,9 +53,13 @@ public:
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
 
+    /// The frame hooks this class has of its own (a class the engine cannot look into: all).
+    enum OwnHook : uint8_t { kOwnStart = 1, kOwnUpdate = 2, kOwnLateUpdate = 4 };
+    virtual uint8_t ownFrameHooks() const { return kOwnStart | kOwnUpdate | kOwnLateUpdate; }
     /// Whether the frame loop has anything to call on this class (`start`, `update` or
-    /// `lateUpdate` of its own). Components with none are not visited each frame.
-    virtual bool runsEachFrame() const { return true; }
+    /// `lateUpdate` of its own). Components with none are not visited each frame, and each pass
+    /// of a frame visits only the components with that hook.
+    bool runsEachFrame() const { return ownFrameHooks() != 0; }
 
     // Delayed calls of this component's operations by name (see ClassInfo), or of a function.
     void invoke(std::string_view method, float delay);
@@ -77,6 +82,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class ObjectIndex;
     friend struct CloneBuilder;
     GameObject* m_owner = nullptr;
     bool m_enabled = true;
@@ -86,6 +92,7 @@ private:
     bool m_destroyQueued = false;  ///< World::destroy was called on it
     uint32_t m_runEpoch = 0;
     int32_t m_updateIndex = -1;
+    IndexPlace m_classPlace;  ///< in the world's look-up by class
 };
 
 /// Supplies the class description and copying of a component class T. `Base` is the engine
@@ -107,12 +114,12 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
-    bool runsEachFrame() const override {
+    uint8_t ownFrameHooks() const override {
         // A hook T (or a base between it and Component) does not declare is Component's own.
         using Hook = void (Component::*)();
-        return !std::is_same_v<decltype(&T::start), Hook> ||
-               !std::is_same_v<decltype(&T::update), Hook> ||
-               !std::is_same_v<decltype(&T::lateUpdate), Hook>;
+        return (std::is_same_v<decltype(&T::start), Hook> ? 0 : Component::kOwnStart) |
+               (std::is_same_v<decltype(&T::update), Hook> ? 0 : Component::kOwnUpdate) |
+               (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0 : Component::kOwnLateUpdate);
     }
 };
 

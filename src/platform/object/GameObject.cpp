@@ -20,9 +20,37 @@ void GameObject::logMove() {
 }
 
 GameObject::~GameObject() {
+    // Listed only while in a loaded scene, which outlives its objects.
+    if (m_namePlace.list || m_tagPlace.list) m_scene->world().m_index.remove(*this);
     // Children first, then components, so that nothing refers to a half-destroyed parent.
     m_children.clear();
     m_components.clear();
+}
+
+void GameObject::setName(std::string n) {
+    m_name = std::move(n);
+    if (m_scene) m_scene->world().m_index.updateName(*this);
+}
+
+void GameObject::setTag(std::string t) {
+    m_tag = std::move(t);
+    if (m_scene) m_scene->world().m_index.updateTag(*this);
+}
+
+GameObject& GameObject::adopt(Owned& list, std::unique_ptr<GameObject> o) {
+    GameObject& ref = *o;
+    ref.m_siblingIndex = static_cast<uint32_t>(list.size());
+    list.push_back(std::move(o));
+    return ref;
+}
+
+std::unique_ptr<GameObject> GameObject::release(Owned& list, const GameObject& o) {
+    size_t at = o.m_siblingIndex;
+    if (at >= list.size() || list[at].get() != &o) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(list[at]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < list.size(); ++i) list[i]->m_siblingIndex = static_cast<uint32_t>(i);
+    return owned;
 }
 
 bool GameObject::isDestroyed() const {
@@ -55,7 +83,14 @@ void GameObject::propagateActive(bool parentActive) {
 }
 
 void GameObject::setSceneRecursive(Scene* s) {
+    const bool wasIndexed = m_scene && m_scene->isIndexed();
     m_scene = s;
+    if (s && wasIndexed != s->isIndexed()) {
+        ObjectIndex& index = s->world().m_index;
+        index.updateName(*this);
+        if (m_activeInHierarchy || m_tagPlace.list) index.updateTag(*this);
+        for (auto& c : m_components) index.update(*c);
+    }
     for (auto& c : m_children) c->setSceneRecursive(s);
 }
 
@@ -105,20 +140,15 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
 
     // Take ownership out of the current container.
-    std::unique_ptr<GameObject> self;
-    auto& from = m_parent ? m_parent->m_children : m_scene->m_roots;
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
-    if (it == from.end()) return;
-    self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<GameObject> self =
+        release(m_parent ? m_parent->m_children : m_scene->m_roots, *this);
+    if (!self) return;
 
     m_parent = newParent;
     Scene* target = newParent ? newParent->m_scene : m_scene;
-    if (newParent)
-        newParent->m_children.push_back(std::move(self));
-    else
-        target->m_roots.push_back(std::move(self));
+    adopt(newParent ? newParent->m_children : target->m_roots, std::move(self));
     if (target != m_scene) setSceneRecursive(target);
+    m_scene->world().m_index.treeChanged();
     ++MoveLog::s_hierarchyVersion;
     noteMoved();
 
@@ -154,11 +184,9 @@ std::string GameObject::path() const {
 }
 
 GameObject& GameObject::createChild(std::string name) {
-    auto obj = std::make_unique<GameObject>(std::move(name));
-    GameObject& ref = *obj;
+    GameObject& ref = adopt(m_children, std::make_unique<GameObject>(std::move(name)));
     ref.m_parent = this;
-    ref.m_scene = m_scene;
-    m_children.push_back(std::move(obj));
+    ref.setSceneRecursive(m_scene);
     ref.propagateActive(m_activeInHierarchy);
     return ref;
 }

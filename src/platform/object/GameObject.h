@@ -11,6 +11,7 @@
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/object/ObjectIndex.h"
 
 namespace sg {
 
@@ -23,9 +24,9 @@ public:
     GameObject(const GameObject&) = delete;
 
     const std::string& name() const { return m_name; }
-    void setName(std::string n) { m_name = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string t) { m_tag = std::move(t); }
+    void setTag(std::string t);
     bool compareTag(std::string_view t) const { return m_tag == t; }
     int layer() const { return m_layer; }
     void setLayer(int layer) { m_layer = layer; }
@@ -157,7 +158,14 @@ public:
 private:
     friend class World;
     friend class Scene;
+    friend class ObjectIndex;
     friend struct CloneBuilder;
+    using Owned = std::vector<std::unique_ptr<GameObject>>;
+    /// Appends to a parent's children or a scene's roots, noting the object's place there.
+    static GameObject& adopt(Owned& list, std::unique_ptr<GameObject> o);
+    /// Takes the object out of its parent's children or its scene's roots (nothing when it is
+    /// not there); the ones after it move up a place.
+    static std::unique_ptr<GameObject> release(Owned& list, const GameObject& o);
     void attach(std::unique_ptr<Component> c);
     void propagateActive(bool parentActive);
     void setSceneRecursive(Scene* s);
@@ -180,6 +188,9 @@ private:
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::one();
     uint64_t m_moveLoggedUntil = 0;  ///< MoveLog position just after this object's last record
+    uint32_t m_siblingIndex = 0;     ///< place among its parent's children or its scene's roots
+    IndexPlace m_namePlace;          ///< in the world's look-up by name
+    IndexPlace m_tagPlace;           ///< by tag, while active
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<std::unique_ptr<GameObject>> m_children;
 };

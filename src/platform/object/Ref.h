@@ -33,20 +33,22 @@ public:
     static SlotId add(Object* object);
     static void remove(SlotId id);
     static Object* get(SlotId id) {
-        auto& slots = table();
-        if (id.generation == 0 || id.index >= slots.size()) return nullptr;
-        const Slot& s = slots[id.index];
+        if (id.generation == 0 || id.index >= s_slots.size()) return nullptr;
+        const Slot& s = s_slots[id.index];
         return s.generation == id.generation ? s.object : nullptr;
     }
-    static size_t liveCount();
+    static size_t liveCount() { return s_live; }
 
 private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& table();
-    static std::vector<uint32_t>& freeList();
+    // Constant-initialised (empty until the first object), so they are there before any object
+    // and outlive every other static.
+    static inline std::vector<Slot> s_slots;
+    static inline std::vector<uint32_t> s_free;
+    static inline size_t s_live = 0;
 };
 
 /// Untyped weak reference; Ref<T> adds the type. All refs have this one layout, which the

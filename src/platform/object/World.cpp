@@ -1,6 +1,7 @@
 #include "platform/object/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_map>
 
 #include "platform/log/Log.h"
@@ -9,44 +10,56 @@ namespace sg {
 
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
+// Behaviour flags besides Component::OwnHook's bits.
+constexpr uint8_t kRunning = 8;
+constexpr uint8_t kStarted = 16;
+
+/// Component::isActiveAndEnabled, where the frame loop can have it inline.
+bool activeAndEnabled(const Component& c) {
+    return c.enabled() && c.gameObject() && c.gameObject()->activeInHierarchy();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Scene
 
-Scene::Scene(World& world, std::string name, bool live)
-    : m_world(world), m_name(std::move(name)), m_live(live) {}
+Scene::Scene(World& world, std::string name, bool live, bool indexed)
+    : m_world(world), m_name(std::move(name)), m_live(live), m_indexed(indexed) {}
 
 Scene::~Scene() {
     m_roots.clear();
 }
 
 GameObject& Scene::createObject(std::string name) {
-    auto obj = std::make_unique<GameObject>(std::move(name));
-    GameObject& ref = *obj;
-    ref.m_scene = this;
-    m_roots.push_back(std::move(obj));
+    GameObject& ref = GameObject::adopt(m_roots, std::make_unique<GameObject>(std::move(name)));
+    ref.setSceneRecursive(this);
     ref.propagateActive(m_live);
     return ref;
 }
 
+namespace {
+
+void walkTree(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    fn(o);
+    for (size_t i = 0; i < o.children().size(); ++i) walkTree(*o.children()[i], fn);
+}
+
+}  // namespace
+
 void Scene::forEach(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        fn(o);
-        for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
-    };
-    for (size_t i = 0; i < m_roots.size(); ++i) walk(*m_roots[i]);
+    for (size_t i = 0; i < m_roots.size(); ++i) walkTree(*m_roots[i], fn);
 }
 
 // ---------------------------------------------------------------------------------------------
 // World: set-up
 
 World::World()
-    : m_templates(std::make_unique<Scene>(*this, "templates", false)),
+    : m_templates(std::make_unique<Scene>(*this, "templates", false, false)),
       m_persistent(std::make_unique<Scene>(*this, "persistent", true)) {
     if (!g_current) g_current = this;
     m_behaviours.reserve(4096);
+    m_behaviourFlags.reserve(4096);
     m_routines.reserve(256);
     m_destroyQueue.reserve(256);
 }
@@ -176,15 +189,13 @@ void World::applyPendingLoad() {
 
 void World::dontDestroyOnLoad(GameObject& root) {
     if (root.parent() || root.scene() == m_persistent.get() || !root.scene()) return;
-    auto& from = root.scene()->m_roots;
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &root; });
-    if (it == from.end()) return;
     // Called by a scene builder: the object comes to life with the rest of that scene.
     bool building = m_building && root.scene() == m_building;
-    auto owned = std::move(*it);
-    from.erase(it);
+    auto owned = GameObject::release(root.scene()->m_roots, root);
+    if (!owned) return;
     owned->setSceneRecursive(m_persistent.get());
-    m_persistent->m_roots.push_back(std::move(owned));
+    GameObject::adopt(m_persistent->m_roots, std::move(owned));
+    m_index.treeChanged();
     if (building)
         m_persistentFromBuild.push_back(Ref<GameObject>(&root));
     else
@@ -287,7 +298,7 @@ struct CloneBuilder {
         for (const auto& ch : src.children()) {
             auto child = build(*ch);
             child->m_parent = dst.get();
-            dst->m_children.push_back(std::move(child));
+            GameObject::adopt(dst->m_children, std::move(child));
         }
         dst->m_activeSelf = src.activeSelf();
         return dst;
@@ -308,13 +319,9 @@ GameObject* World::spawn(const GameObject& original, GameObject* parent, const V
     std::unique_ptr<GameObject> copy = b.build(original);
     b.remap();
     GameObject& ref = *copy;
+    ref.m_parent = parent;
+    GameObject::adopt(parent ? parent->m_children : scene->m_roots, std::move(copy));
     ref.setSceneRecursive(scene);
-    if (parent) {
-        ref.m_parent = parent;
-        parent->m_children.push_back(std::move(copy));
-    } else {
-        scene->m_roots.push_back(std::move(copy));
-    }
     // Without a pose the copy keeps the original's local one (under `parent`, if given).
     if (position) ref.setPosition(*position);
     if (rotation) ref.setRotation(*rotation);
@@ -358,41 +365,26 @@ void World::forEachLiveObject(const std::function<void(GameObject&)>& fn) const 
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    forEachLiveObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy() && o.tag() == tag) found = &o;
-    });
-    return found;
+    return m_index.firstWithTag(tag);
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    forEachLiveObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-    });
-    return out;
+    return m_index.withTag(tag);
 }
 
 GameObject* World::findByName(std::string_view name) const {
-    GameObject* found = nullptr;
-    forEachLiveObject([&](GameObject& o) {
-        if (!found && o.name() == name) found = &o;
-    });
-    return found;
+    return m_index.firstNamed(name);
 }
 
 Component* World::findComponentByClass(std::string_view className) const {
-    Component* found = nullptr;
-    forEachLiveObject([&](GameObject& o) {
-        if (!found) found = o.getComponentByClass(className);
-    });
-    return found;
+    return m_index.firstOfClass(className);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
 void World::onComponentAttached(Component& c) {
+    m_index.update(c);
     GameObject* o = c.m_owner;
     if (o && o->activeInHierarchy()) runComponent(c);
 }
@@ -400,14 +392,16 @@ void World::onComponentAttached(Component& c) {
 void World::runComponent(Component& c) {
     if (!c.m_awoken) {
         c.m_awoken = true;
-        if (c.runsEachFrame()) {
+        if (uint8_t hooks = c.ownFrameHooks()) {
             c.m_updateIndex = static_cast<int32_t>(m_behaviours.size());
             m_behaviours.push_back(&c);
+            m_behaviourFlags.push_back(hooks);
         }
         c.awake();
     }
     if (c.m_enabled && !c.m_running && c.m_owner && c.m_owner->activeInHierarchy()) {
         c.m_running = true;
+        markRunning(c, true);
         c.onEnable();
     }
 }
@@ -415,10 +409,26 @@ void World::runComponent(Component& c) {
 void World::stopComponent(Component& c) {
     if (!c.m_running) return;
     c.m_running = false;
+    markRunning(c, false);
     c.onDisable();
 }
 
+void World::markRunning(const Component& c, bool running) {
+    if (c.m_updateIndex < 0) return;
+    uint8_t& f = m_behaviourFlags[static_cast<size_t>(c.m_updateIndex)];
+    f = running ? static_cast<uint8_t>(f | kRunning) : static_cast<uint8_t>(f & ~kRunning);
+}
+
+void World::forgetBehaviour(Component& c) {
+    if (c.m_updateIndex < 0) return;
+    m_behaviours[static_cast<size_t>(c.m_updateIndex)] = nullptr;
+    m_behaviourFlags[static_cast<size_t>(c.m_updateIndex)] = 0;
+    c.m_updateIndex = -1;
+    m_behaviourHoles = true;
+}
+
 void World::onBecameActive(GameObject& object) {
+    m_index.updateTag(object);
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         if (!object.activeInHierarchy()) break;  // a callback turned it off again
         runComponent(*object.m_components[i]);
@@ -426,6 +436,7 @@ void World::onBecameActive(GameObject& object) {
 }
 
 void World::onBecameInactive(GameObject& object) {
+    m_index.updateTag(object);
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
         ++c.m_runEpoch;  // routines of this component stop
@@ -445,6 +456,7 @@ void World::notifyDestroyTree(GameObject& object) {
     // Inactive before its callbacks, as when it is deactivated: onDisable and onDestroy see it
     // inactive and cannot start routines on an object that is going away.
     object.m_activeInHierarchy = false;
+    m_index.updateTag(object);
     for (auto* s : m_systems) s->onObjectDestroyed(object);
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& c = *object.m_components[i];
@@ -454,21 +466,16 @@ void World::notifyDestroyTree(GameObject& object) {
             c.m_awoken = false;
             c.onDestroy();
         }
-        if (c.m_updateIndex >= 0) {
-            m_behaviours[static_cast<size_t>(c.m_updateIndex)] = nullptr;
-            c.m_updateIndex = -1;
-            m_behaviourHoles = true;
-        }
+        forgetBehaviour(c);
     }
     for (size_t i = 0; i < object.m_children.size(); ++i) notifyDestroyTree(*object.m_children[i]);
 }
 
 void World::destroyNow(GameObject& object) {
     notifyDestroyTree(object);
-    Scene* scene = object.m_scene;
-    auto& from = object.m_parent ? object.m_parent->m_children : scene->m_roots;
-    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &object; });
-    if (it != from.end()) from.erase(it);  // frees the object and its subtree
+    // Frees the object and its subtree (once out of the tree).
+    GameObject::release(object.m_parent ? object.m_parent->m_children : object.m_scene->m_roots,
+                        object);
 }
 
 void World::flushDestroyed() {
@@ -489,10 +496,7 @@ void World::flushDestroyed() {
             ++c->m_runEpoch;
             stopComponent(*c);
             if (c->m_awoken) c->onDestroy();
-            if (c->m_updateIndex >= 0) {
-                m_behaviours[static_cast<size_t>(c->m_updateIndex)] = nullptr;
-                m_behaviourHoles = true;
-            }
+            forgetBehaviour(*c);
             auto& comps = c->m_owner->m_components;
             auto it =
                 std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
@@ -516,158 +520,53 @@ void World::compactBehaviours() {
         Component* c = m_behaviours[i];
         if (!c) continue;
         c->m_updateIndex = static_cast<int32_t>(out);
+        m_behaviourFlags[out] = m_behaviourFlags[i];
         m_behaviours[out++] = c;
     }
     m_behaviours.resize(out);
+    m_behaviourFlags.resize(out);
     m_behaviourHoles = false;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Delayed calls
-
-void World::addTimer(Component& owner, std::string name, float delay, float rate, bool repeat,
-                     std::function<void()> fn) {
-    m_timers.push_back(Timer{Ref<Component>(&owner), std::move(name), m_clock.time + delay, rate,
-                             repeat, false, std::move(fn)});
-}
-
-void World::cancelTimers(const Component& owner, std::string_view name, bool all) {
-    for (auto& t : m_timers)
-        if (t.owner.id() == owner.slot() && (all || t.name == name)) t.cancelled = true;
-}
-
-bool World::hasTimer(const Component& owner, std::string_view name) const {
-    for (const auto& t : m_timers)
-        if (!t.cancelled && t.owner.id() == owner.slot() && t.name == name) return true;
-    return false;
-}
-
-void World::runTimers() {
-    // Timers added by the callbacks wait for the next frame. m_timers is a deque, so
-    // references to its elements stay valid while callbacks push new ones.
-    size_t n = m_timers.size();
-    for (size_t i = 0; i < n; ++i) {
-        Timer& t = m_timers[i];
-        if (t.cancelled) continue;
-        if (!t.owner.get()) {
-            t.cancelled = true;
-            continue;
-        }
-        if (m_clock.time + kTimeEpsilon < t.due) continue;
-        if (t.repeat) {
-            t.due += t.rate > 0 ? t.rate : m_clock.deltaTime;
-            t.fn();
-        } else {
-            t.cancelled = true;
-            auto fn = std::move(t.fn);
-            fn();
-        }
-    }
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [](const Timer& t) { return t.cancelled; }),
-                   m_timers.end());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Routines
-
-void World::startRoutine(Component& owner, Routine routine) {
-    Routine::Handle h = routine.release();
-    if (!h) return;
-    if (!owner.m_owner || !owner.m_owner->activeInHierarchy()) {
-        log::warn("a routine of " + owner.classInfo().name +
-                  " was not started: its object is inactive");
-        h.destroy();
-        return;
-    }
-    uint32_t epoch = owner.m_runEpoch;
-    Ref<Component> ref(&owner);
-    h.resume();  // runs up to its first wait
-    if (h.done() || !ref.get() || ref.get()->m_runEpoch != epoch) {
-        h.destroy();
-        return;
-    }
-    m_routines.push_back({ref, epoch, h});
-}
-
-void World::stopRoutines(const Component& owner) {
-    for (auto& r : m_routines)
-        if (r.owner.id() == owner.slot()) r.epoch = ~0u;  // never matches again
-}
-
-void World::runRoutines() {
-    size_t n = m_routines.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineEntry e = m_routines[i];
-        if (!e.handle) continue;
-        Component* owner = e.owner.get();
-        if (!owner || owner->m_runEpoch != e.epoch || !owner->m_owner ||
-            !owner->m_owner->activeInHierarchy()) {
-            m_routines[i].handle.destroy();
-            m_routines[i].handle = {};
-            continue;
-        }
-        auto& p = e.handle.promise();
-        if (m_clock.frame < p.wakeFrame) continue;
-        bool ready = false;
-        switch (p.wait) {
-            case Routine::Wait::None:
-            case Routine::Wait::Frame:
-                ready = true;
-                break;
-            case Routine::Wait::Seconds:
-                ready = m_clock.time + kTimeEpsilon >= p.wakeTime;
-                break;
-            case Routine::Wait::Until:
-                ready = !p.until || p.until();
-                break;
-            case Routine::Wait::Async:
-                ready = !p.op || p.op->isDone;
-                break;
-        }
-        if (!ready) continue;
-        p.wait = Routine::Wait::None;
-        p.until = nullptr;
-        p.op.reset();
-        e.handle.resume();
-        Component* after = e.owner.get();
-        if (e.handle.done() || !after || after->m_runEpoch != m_routines[i].epoch) {
-            m_routines[i].handle.destroy();
-            m_routines[i].handle = {};
-        }
-    }
-    m_routines.erase(std::remove_if(m_routines.begin(), m_routines.end(),
-                                    [](const RoutineEntry& r) { return !r.handle; }),
-                     m_routines.end());
-}
-
-// ---------------------------------------------------------------------------------------------
 // Frame
+
+void World::passOver(size_t n, uint8_t hook, void (Component::*call)()) {
+    // A running component is enabled on an active object: runComponent and stopComponent keep
+    // the flag with m_running, and every change of the enabled or active flags goes through
+    // them before anything else can run. The object is not looked at (it costs a cache miss per
+    // component).
+    const uint8_t due = static_cast<uint8_t>(hook | kRunning | kStarted);
+    for (size_t i = 0; i < n; ++i) {
+        if ((m_behaviourFlags[i] & due) != due) continue;
+        Component* c = m_behaviours[i];
+        assert(c && activeAndEnabled(*c));
+        (c->*call)();
+    }
+}
 
 void World::tick(float dt) {
     m_inFrame = true;
     m_clock.advance(dt);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->preUpdate(dt);
 
+    // Each pass reads the flags first and looks at a component only when they say it may be
+    // due (a component runs exactly while it is enabled on an active object; the flags follow
+    // onEnable and onDisable). Callbacks may add components (after `n`) and change flags.
     size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
+        if ((m_behaviourFlags[i] & (kRunning | kStarted)) != kRunning) continue;
         Component* c = m_behaviours[i];
-        if (c && !c->m_started && c->isActiveAndEnabled()) {
+        if (c && !c->m_started && activeAndEnabled(*c)) {
             c->m_started = true;
+            m_behaviourFlags[i] |= kStarted;
             c->start();
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->update();
-    }
+    passOver(n, Component::kOwnUpdate, &Component::update);
     runTimers();
     runRoutines();
-    n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->lateUpdate();
-    }
+    passOver(m_behaviours.size(), Component::kOwnLateUpdate, &Component::lateUpdate);
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->postUpdate(dt);
 
     flushDestroyed();

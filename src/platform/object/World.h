@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/object/GameObject.h"
+#include "platform/object/ObjectIndex.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Routine.h"
 
@@ -24,11 +25,13 @@ class World;
 
 class Scene {
 public:
-    Scene(World& world, std::string name, bool live);
+    /// `indexed`: the world's look-ups see its objects (every scene but the templates).
+    Scene(World& world, std::string name, bool live, bool indexed = true);
     ~Scene();
     const std::string& name() const { return m_name; }
     /// Live scenes run their objects; the template store does not.
     bool isLive() const { return m_live; }
+    bool isIndexed() const { return m_indexed; }
     GameObject& createObject(std::string name);
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return m_roots; }
     World& world() const { return m_world; }
@@ -41,6 +44,7 @@ private:
     World& m_world;
     std::string m_name;
     bool m_live;
+    bool m_indexed;
     std::vector<std::unique_ptr<GameObject>> m_roots;
 };
 
@@ -97,8 +101,12 @@ public:
     /// First active object with the tag, in scene order (persistent scene last).
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// How many active objects carry the tag.
+    size_t countWithTag(std::string_view tag) const { return m_index.countWithTag(tag); }
     /// First object (active or not) of the live scenes with that name.
     GameObject* findByName(std::string_view name) const;
+    /// Objects of the live scenes (active scene and persistent one), active or not.
+    size_t liveObjectCount() const { return m_index.objectCount(); }
     template <class C>
     C* findObjectOfType() const {
         C* found = nullptr;
@@ -109,6 +117,7 @@ public:
     }
     /// Every object of the live scenes (active scene first, then the persistent one).
     void forEachLiveObject(const std::function<void(GameObject&)>& fn) const;
+    /// The first component of that class (by its class name) in scene order.
     Component* findComponentByClass(std::string_view className) const;
 
     // Frame.
@@ -139,6 +148,11 @@ public:
     void componentSetEnabled(Component& c, bool enabled);
 
 private:
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+    /// Due times within this of the clock count as reached.
+    static constexpr double kTimeEpsilon = 1e-6;
     struct Timer {
         Ref<Component> owner;
         std::string name;
@@ -156,6 +170,10 @@ private:
 
     void runComponent(Component& c);
     void stopComponent(Component& c);
+    void markRunning(const Component& c, bool running);
+    /// Calls `call` on the first `n` behaviours that have the hook, run and have started.
+    void passOver(size_t n, uint8_t hook, void (Component::*call)());
+    void forgetBehaviour(Component& c);
     void runTimers();
     void runRoutines();
     void flushDestroyed();
@@ -171,10 +189,15 @@ private:
 
     Clock m_clock;
     std::map<std::string, SceneBuilder, std::less<>> m_builders;
+    ObjectIndex m_index;  ///< before the scenes: their objects leave it as they go
     std::unique_ptr<Scene> m_templates;
     std::unique_ptr<Scene> m_persistent;
     std::unique_ptr<Scene> m_active;
     std::vector<Component*> m_behaviours;  ///< in creation order; null where destroyed
+    /// Beside each of `m_behaviours`: its own hooks (Component::OwnHook), whether it runs
+    /// (enabled on an active object) and whether it has started. A frame's passes read these
+    /// bytes and visit only the components they concern.
+    std::vector<uint8_t> m_behaviourFlags;
     bool m_behaviourHoles = false;
     std::deque<Timer> m_timers;
     std::vector<RoutineEntry> m_routines;
