@@ -18,6 +18,10 @@ target_link_options(storegame PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
+  # The app's loop waits for the browser's next animation frame at the end of each frame
+  # (platform/sys/MainLoop): Asyncify keeps the state of the functions on the way there, and only
+  # theirs, so the rest of the game runs as plain WebAssembly.
+  -sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_CURRENT_LIST_DIR}/web/asyncify-only.json
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   # What SDL2's audio calls from emscripten's library (resuming the sound at the first touch).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web/library-funcs.json

@@ -23,6 +23,7 @@
 #include "platform/render/AudioMixer.h"
 #include "platform/render/Display.h"
 #include "platform/sys/Links.h"
+#include "platform/sys/MainLoop.h"
 #include "platform/sys/Random.h"
 #include "scenes/AudioSetup.h"
 #include "scenes/CommonClips.h"
@@ -212,6 +213,7 @@ int runApp(const Options& opt) {
         stats.add(secondsSince(frameStart));
         if (world.quitRequested()) break;
         if (!driver && !windowed && world.clock().time >= headlessSeconds) break;
+        mainloop::endFrame();
     }
 
     if (!opt.screenshot.empty()) {
@@ -229,6 +231,7 @@ int runApp(const Options& opt) {
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
         if (Settings::GetInt("guideplayer") == 1) gm->autosave();
     Settings::install(nullptr);
+    mainloop::ended(exitCode);
     return exitCode;
 }
 

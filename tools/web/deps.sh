@@ -188,10 +188,21 @@ json() {
   cp -r /usr/include/nlohmann "$prefix/include/"
 }
 
-sdl2
-sdl2_mixer
+# SDL2's configure step is the longest by far (hundreds of compiler checks, one at a time):
+# what needs SDL2 follows it, the rest is built beside it.
+# The sources first, one apt-get at a time.
+for pkg in libsdl2:libsdl2-dev libsdl2-mixer:libsdl2-mixer-dev bullet:libbullet-dev \
+  sqlite3:libsqlite3-dev imgui:libimgui-dev; do
+  fetch "${pkg%%:*}" "${pkg#*:}" >/dev/null
+done
+(
+  sdl2
+  sdl2_mixer
+  imgui
+) &
+sdl_chain=$!
 bullet
 sqlite
-imgui
 json
+wait "$sdl_chain"
 echo "web deps ready in $prefix" >&2
