@@ -22,7 +22,8 @@ target_link_options(storegame PRIVATE
   # (platform/sys/MainLoop): Asyncify keeps the state of the functions on the way there, and only
   # theirs, so the rest of the game runs as plain WebAssembly.
   -sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_CURRENT_LIST_DIR}/web/asyncify-only.json
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,stringToUTF8,lengthBytesUTF8
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # What SDL2's audio calls from emscripten's library (resuming the sound at the first touch).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web/library-funcs.json
   ${preload})

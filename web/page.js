@@ -4,7 +4,8 @@
 // full screen, and tells a test driving the browser when the first frame is drawn and how the
 // game ended (window.sgPage).
 //
-// Address options: script=PATH (a scenario script on the same site, played as with --script),
+// Address options: script=PATH (a scenario script on the same site, played as with --script;
+// script=- takes the lines from sgPage.script(text) instead, answering as --script - does),
 // scene=NAME, seed=N, render-scale=S, lighting=L, and the flags dev, verbose, fps-report.
 (function () {
   const params = new URLSearchParams(window.location.search);
@@ -18,11 +19,32 @@
   }
   const script = params.get("script");
   const scriptFile = "/page-script.scn";
-  if (script) args.push("--script", scriptFile);
+  const fromPage = script === "-";
+  if (script) args.push("--script", fromPage ? "-" : scriptFile);
 
   const status = document.getElementById("status");
   const loading = document.getElementById("loading");
-  const page = (window.sgPage = { firstFrameMs: null, exitCode: null, error: null });
+  const page = (window.sgPage = {
+    firstFrameMs: null,
+    exitCode: null,
+    error: null,
+    // With script=-: lines of the scenario language for the game, and the end of them.
+    script: (text) => withText("_sg_page_script", text),
+    endScript: () => Module._sg_page_script_end(),
+  });
+
+  // Calls the game's function `name` with `text` as a C string. (Not ccall: while the game waits
+  // for the next frame, ccall answers with a promise that settles only when the game ends.)
+  function withText(name, text) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    try {
+      Module[name](at);
+    } finally {
+      Module._free(at);
+    }
+  }
 
   function fail(text) {
     page.error = text;
@@ -41,7 +63,7 @@
     },
     preRun: [
       () => {
-        if (!script) return;
+        if (!script || fromPage) return;
         // The script is read before the game starts, as a file of its own.
         Module.addRunDependency("script");
         fetch(script, { cache: "no-store" })
@@ -65,6 +87,53 @@
       console.log("page: the game ended with exit code " + code);
     },
     onAbort: (what) => fail("the game stopped: " + what),
+  };
+
+  // While a text field of the game is edited the hidden box holds the focus (a phone shows its
+  // keyboard). What it holds is mirrored into the field: each change goes over as the Backspaces
+  // back to where the two agree and the text after that, so a phone's word suggestions and
+  // corrections arrive as they are shown.
+  const typing = document.getElementById("typing");
+  let sent = "";
+  // Keys and text go to the game after the browser's key or input event is over (keys handed
+  // over from inside one are lost); a key's release two frames after its press, so that the
+  // game sees it down in a frame of its own.
+  function sendKey(code) {
+    setTimeout(() => {
+      Module._sg_page_key(code, 1);
+      requestAnimationFrame(() => requestAnimationFrame(() => Module._sg_page_key(code, 0)));
+    }, 0);
+  }
+  typing.addEventListener("input", () => setTimeout(mirror, 0));
+  function mirror() {
+    const now = typing.value;
+    let same = 0;
+    while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
+    for (let i = same; i < sent.length; i++) sendKey(8);
+    if (now.length > same) withText("_sg_page_text", now.slice(same));
+    sent = now;
+  }
+  for (const kind of ["keydown", "keyup", "keypress"]) {
+    typing.addEventListener(kind, (e) => {
+      // The box's keys are the field's: the game's keys (walking, E, T, P) stay still.
+      e.stopPropagation();
+      if (kind !== "keydown" || e.isComposing) return;
+      if (e.key === "Enter" || e.key === "Escape") {
+        e.preventDefault();
+        sendKey(e.key === "Enter" ? 13 : 27);
+      } else if (e.key === "Backspace" && typing.value === "") {
+        sendKey(8);  // nothing in the box to take it from: the field's own text
+      }
+    });
+  }
+  Module.sgTextInput = (on) => {
+    if (on) {
+      typing.value = "";
+      sent = "";
+      typing.focus({ preventScroll: true });
+    } else if (document.activeElement === typing) {
+      typing.blur();
+    }
   };
 
   // Nothing but the game reacts to fingers: no long-press menu, no pinch or double-tap zoom, no

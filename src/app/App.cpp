@@ -163,11 +163,15 @@ int runApp(const Options& opt) {
         ScenarioDriver::Hooks hooks;
         hooks.interactive = opt.script == "-";
         hooks.blockForInput = !windowed;
-        if (windowed)
+        if (windowed) {
             hooks.screenshot = [&](const std::string& path) {
                 display->render(world);
                 return display->saveScreenshot(path);
             };
+            hooks.uiPointer = [&](PointerEvent::Type type, int32_t id, Vec2 p) {
+                return display->uiPointer(type, id, p);
+            };
+        }
         driver = std::make_unique<ScenarioDriver>(world, std::move(source), std::cout, hooks);
     }
 

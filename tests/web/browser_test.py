@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+import touch_play  # noqa: E402
 from cdp import Browser, BrowserError  # noqa: E402
 
 WIDTH, HEIGHT = 1280, 720
@@ -154,9 +155,39 @@ def case_page_still(run):
     run.check_no_errors(page)
 
 
+def case_tutorial_by_touch(run):
+    """The tutorial's first steps by emulated touch (touch_play.py): the box picked up, the shirt
+    shelf filled, a price set."""
+    page = run.open("scene=GamePlay_Manager&seed=1&script=-", "touch")
+    t0 = time.monotonic()
+    try:
+        price = touch_play.play_first_steps(run, page)
+    except touch_play.PlayFailed as e:
+        page.screenshot(os.path.join(run.args.out, "touch-failed.png"))
+        raise CaseFailed(str(e)) from e
+    page.screenshot(os.path.join(run.args.out, "touch-priced.png"))
+    run.check_no_errors(page)
+    run.figures.append(f"tutorial's first steps by touch in {time.monotonic() - t0:.0f} s "
+                       f"(shirts priced at {price})")
+
+
+def case_store_name_typed(run):
+    """The store's name typed at the name board through the page's text box (a phone's
+    keyboard)."""
+    page = run.open("scene=GamePlay_Manager&seed=1&script=-", "name")
+    try:
+        touch_play.name_the_store(run, page, "Rosa's Rags")
+    except touch_play.PlayFailed as e:
+        page.screenshot(os.path.join(run.args.out, "name-failed.png"))
+        raise CaseFailed(str(e)) from e
+    run.check_no_errors(page)
+
+
 CASES = [
     ("store_drawn", case_store_drawn),
     ("page_still", case_page_still),
+    ("tutorial_by_touch", case_tutorial_by_touch),
+    ("store_name_typed", case_store_name_typed),
 ]
 
 

@@ -281,9 +281,12 @@ class Page:
                             for i, x, y in points],
         })
 
+    SPECIAL_KEYS = {"Backspace": 8, "Tab": 9, "Enter": 13, "Escape": 27}
+
     def key(self, kind, key, code, text=None):
-        params = {"type": kind, "key": key, "code": code,
-                  "windowsVirtualKeyCode": ord(key.upper()) if len(key) == 1 else 0}
+        vk = ord(key.upper()) if len(key) == 1 else self.SPECIAL_KEYS.get(key, 0)
+        params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                  "nativeVirtualKeyCode": vk}
         if text:
             params["text"] = text
         self.call("Input.dispatchKeyEvent", params)

@@ -22,6 +22,7 @@
 #include "platform/object/World.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/GlProfile.h"
+#include "platform/render/PageTextInput.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
@@ -262,6 +263,7 @@ bool Display::pumpEvents(InputState& state) {
 
     bool typing = io.WantTextInput;
     if (typing != m_typing) {
+        pagetext::setActive(typing);
         if (typing) {
             SDL_StartTextInput();
             // Keys held when the field took focus must not keep the player walking.
@@ -371,6 +373,10 @@ bool Display::pumpEvents(InputState& state) {
     state.pointerLocked = m_look != Look::Off;
     state.screenSize = size();
     return open;
+}
+
+bool Display::uiPointer(PointerEvent::Type type, int32_t id, Vec2 position) {
+    return m_ui->pointer(type, id, position);
 }
 
 void Display::render(World& world) {
