@@ -88,8 +88,11 @@ def main():
             names = sorted(set(socket.gethostbyname_ex(socket.gethostname())[2]))
         except OSError:
             names = []
-        for name in names or ["THIS-MACHINE'S-ADDRESS"]:
+        names = [n for n in names if not n.startswith("127.")]
+        for name in names:
             print(f"open http://{name}:{port}/")
+        if not names:
+            print(f"open http://THIS-MACHINE'S-ADDRESS:{port}/ (hostname -I shows it)")
         sys.stdout.flush()
     else:
         shown = "localhost" if a.bind in ("127.0.0.1", "::1", "localhost") else a.bind
