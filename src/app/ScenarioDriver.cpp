@@ -45,42 +45,46 @@ private:
     size_t m_pos = 0;
 };
 
-/// Reads standard input on its own thread so a window keeps drawing while it waits.
+/// Reads standard input on its own thread so a window keeps drawing while it waits. The thread
+/// cannot be stopped (std::getline cannot be interrupted) and may outlive the source (a script
+/// that quits before its input ends): what it fills is shared with it, never the source itself.
 class StdinSource : public ScriptSource {
 public:
     StdinSource() {
-        m_thread = std::thread([this] {
+        std::thread([queue = m_queue] {
             std::string l;
             while (std::getline(std::cin, l)) {
-                std::lock_guard lock(m_mutex);
-                m_lines.push_back(l);
-                m_cv.notify_one();
+                std::lock_guard lock(queue->mutex);
+                queue->lines.push_back(l);
+                queue->cv.notify_one();
             }
-            std::lock_guard lock(m_mutex);
-            m_eof = true;
-            m_cv.notify_one();
-        });
-        m_thread.detach();  // std::getline cannot be interrupted; the process ends it
+            std::lock_guard lock(queue->mutex);
+            queue->eof = true;
+            queue->cv.notify_one();
+        }).detach();  // the process ends it
     }
     bool next(std::string& line, bool block, bool& pending) override {
-        std::unique_lock lock(m_mutex);
-        if (block) m_cv.wait(lock, [&] { return !m_lines.empty() || m_eof; });
+        Queue& q = *m_queue;
+        std::unique_lock lock(q.mutex);
+        if (block) q.cv.wait(lock, [&] { return !q.lines.empty() || q.eof; });
         pending = false;
-        if (!m_lines.empty()) {
-            line = std::move(m_lines.front());
-            m_lines.pop_front();
+        if (!q.lines.empty()) {
+            line = std::move(q.lines.front());
+            q.lines.pop_front();
             return true;
         }
-        if (!m_eof) pending = true;
+        if (!q.eof) pending = true;
         return false;
     }
 
 private:
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::deque<std::string> m_lines;
-    bool m_eof = false;
+    struct Queue {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::deque<std::string> lines;
+        bool eof = false;
+    };
+    std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();
 };
 
 }  // namespace
