@@ -23,6 +23,7 @@
 #include "platform/render/AudioMixer.h"
 #include "platform/render/Display.h"
 #include "platform/sys/Links.h"
+#include "platform/sys/MainLoop.h"
 #include "platform/sys/Random.h"
 #include "scenes/AudioSetup.h"
 #include "scenes/CommonClips.h"
@@ -162,11 +163,15 @@ int runApp(const Options& opt) {
         ScenarioDriver::Hooks hooks;
         hooks.interactive = opt.script == "-";
         hooks.blockForInput = !windowed;
-        if (windowed)
+        if (windowed) {
             hooks.screenshot = [&](const std::string& path) {
                 display->render(world);
                 return display->saveScreenshot(path);
             };
+            hooks.uiPointer = [&](PointerEvent::Type type, int32_t id, Vec2 p) {
+                return display->uiPointer(type, id, p);
+            };
+        }
         driver = std::make_unique<ScenarioDriver>(world, std::move(source), std::cout, hooks);
     }
 
@@ -212,6 +217,7 @@ int runApp(const Options& opt) {
         stats.add(secondsSince(frameStart));
         if (world.quitRequested()) break;
         if (!driver && !windowed && world.clock().time >= headlessSeconds) break;
+        mainloop::endFrame();
     }
 
     if (!opt.screenshot.empty()) {
@@ -229,6 +235,7 @@ int runApp(const Options& opt) {
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
         if (Settings::GetInt("guideplayer") == 1) gm->autosave();
     Settings::install(nullptr);
+    mainloop::ended(exitCode);
     return exitCode;
 }
 

@@ -19,6 +19,9 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderables.h"
 #include "platform/ui/Widgets.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/PageLines.h"
+#endif
 
 namespace sg {
 
@@ -107,8 +110,25 @@ std::unique_ptr<ScriptSource> ScriptSource::fromLines(std::vector<std::string> l
     return std::make_unique<LineSource>(std::move(lines));
 }
 
+#if defined(__EMSCRIPTEN__)
+/// In the page the lines come from the page itself (a test driving the browser sends them).
+class PageSource : public ScriptSource {
+public:
+    bool next(std::string& line, bool, bool& pending) override {
+        pending = false;
+        if (pagelines::next(line)) return true;
+        pending = !pagelines::ended();
+        return false;
+    }
+};
+#endif
+
 std::unique_ptr<ScriptSource> ScriptSource::fromStdin() {
+#if defined(__EMSCRIPTEN__)
+    return std::make_unique<PageSource>();
+#else
     return std::make_unique<StdinSource>();
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,14 +284,6 @@ bool widgetText(const Resolved& r, std::string& out) {
     return false;
 }
 
-/// Where a script looks or taps at an object: the centre of its box collider when it has one
-/// (a shelf's origin is on the floor), else its position.
-Vec3 aimPoint(const GameObject& o) {
-    if (auto* box = o.getComponent<BoxCollider>())
-        return o.localToWorld().transformPoint(box->center);
-    return o.position();
-}
-
 Key keyByName(const std::string& n) {
     static const std::pair<const char*, Key> kKeys[] = {
         {"W", Key::W},           {"A", Key::A},
@@ -293,7 +305,13 @@ Key keyByName(const std::string& n) {
 
 ScenarioDriver::ScenarioDriver(World& world, std::unique_ptr<ScriptSource> source,
                                std::ostream& out, Hooks hooks)
-    : m_world(world), m_source(std::move(source)), m_out(out), m_hooks(std::move(hooks)) {}
+    : m_world(world),
+      m_source(std::move(source)),
+      m_out(out),
+      m_hooks(std::move(hooks)),
+      m_finger(world) {
+    m_finger.setUi(m_hooks.uiPointer);
+}
 
 ScenarioDriver::~ScenarioDriver() = default;
 
@@ -307,6 +325,7 @@ bool ScenarioDriver::fail(const std::string& message) {
 
 ScenarioDriver::Status ScenarioDriver::step() {
     if (m_status != Status::Running) return m_status;
+    m_finger.nextFrame();
     const Clock& clock = m_world.clock();
     if (m_waitOp) {
         if (!m_waitOp->isDone) return m_status;
@@ -499,7 +518,7 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
     const char* usage =
         printOnly
             ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG | "
-              "exists REF | objects | registered | time"
+              "exists REF | screen REF | objects | registered | time"
             : "expect key NAME OP VALUE | text REF OP VALUE | active REF true|false | "
               "visible REF true|false | exists REF true|false | field REF OP VALUE | "
               "tagcount TAG OP N | objects OP N | registered OP N | time OP SECONDS";
@@ -544,6 +563,14 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
         } else if (what == "text") {
             if (!r.ok()) return fail(r.error);
             if (!widgetText(r, found)) return fail("'" + subject + "' shows no text");
+        } else if (what == "screen") {
+            if (!r.ok()) return fail(r.error);
+            GameObject* o = r.asObject();
+            if (!o) return fail("'" + subject + "' is not an object");
+            Vec2 p;
+            found = tapPoint(*o, Input::state().screenSize, p)
+                        ? std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y))
+                        : "offscreen";
         } else if (what == "active" || what == "visible") {
             if (!r.ok()) return fail(r.error);
             GameObject* o = r.asObject();
@@ -665,14 +692,12 @@ bool ScenarioDriver::cmdTap(const std::vector<std::string>& tok) {
         if (!r.ok()) return fail(r.error);
         GameObject* o = r.asObject();
         if (!o) return fail("'" + tok[1] + "' is null");
-        Camera* cam = Camera::current();
-        if (!cam) return fail("no camera to tap through");
-        Vec3 s = cam->worldToScreenPoint(aimPoint(*o), in.screenSize);
-        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > in.screenSize.x || s.y > in.screenSize.y)
+        if (!o->getComponent<UIRect>() && !Camera::current())
+            return fail("no camera to tap through");
+        if (!tapPoint(*o, in.screenSize, point))
             return fail("'" + o->name() + "' is not on screen");
-        point = {s.x, s.y};
     }
-    in.pointerEvents.push_back({PointerEvent::Press, 0, point, false});
+    m_finger.tap(point);
     m_waitUntilFrame = m_world.clock().frame + 1;
     return true;
 }

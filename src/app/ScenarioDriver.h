@@ -12,11 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/ScriptFinger.h"
+
 namespace sg {
 
 class World;
 
-/// Where commands come from: a whole file, or standard input line by line.
+/// Where commands come from: a whole file, or standard input line by line (in the page: the
+/// lines the page sends, see platform/web/PageLines).
 class ScriptSource {
 public:
     static std::unique_ptr<ScriptSource> fromFile(const std::string& path, std::string& error);
@@ -38,6 +41,9 @@ public:
         std::function<bool(const std::string&)> screenshot;  ///< window mode only
         bool interactive = false;                            ///< answer each command as it comes
         bool blockForInput = true;                           ///< headless: wait for stdin lines
+        /// Window mode: the window's UI, which takes scripted taps first (headless, the UI
+        /// model's rules do).
+        ScriptFinger::UiPointer uiPointer;
     };
 
     ScenarioDriver(World& world, std::unique_ptr<ScriptSource> source, std::ostream& out,
@@ -81,7 +87,8 @@ private:
     double m_waitUntilTime = -1;
     unsigned long long m_waitUntilFrame = 0;
     std::shared_ptr<struct AsyncOperation> m_waitOp;
-    int m_heldKey = -1;  ///< a key `hold` keeps down until its wait is over
+    int m_heldKey = -1;     ///< a key `hold` keeps down until its wait is over
+    ScriptFinger m_finger;  ///< `tap` and `tapxy`
 };
 
 /// Splits a command line into words; "double quoted" words may hold spaces and the escapes

@@ -124,8 +124,10 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     h.objective = &label(obj, "ObjectiveText", "Pick up the box of stock by the door",
                          anchor::Center, {0, 0}, {670, 40}, 24, kText);
 
-    // Crosshair: what the player aims at.
-    panel(hud, "Crosshair", anchor::Center, {0, 0}, {8, 8}, Color::rgb(255, 255, 255, 0.85f), 4);
+    // Crosshair: what the player aims at; a tap on the middle of the screen goes through it.
+    panel(hud, "Crosshair", anchor::Center, {0, 0}, {8, 8}, Color::rgb(255, 255, 255, 0.85f), 4)
+        .getComponent<Image>()
+        ->raycastTarget = false;
 
     // Top-right controls; the pause panel offers resume, home and restart.
     GameObject* pauseOuter = nullptr;

@@ -57,6 +57,12 @@ class Counter:
             self.g.do("click LeaveCounterButton")
             if self.behind():
                 raise GameError("Leave counter left the player behind the counter")
+        self.message_gone()
+
+    def message_gone(self):
+        """A sale's "Checkout complete!" covers the middle of the screen for two seconds, and a
+        tap there lands on it, as a finger's would: the next tap waits until it has gone."""
+        self.g.wait_until("visible CheckoutMessage", "false", 3, 0.25, "the checkout message to go")
 
     def waiting(self):
         """Items on the counter, or a payment held out."""
@@ -66,6 +72,7 @@ class Counter:
     def serve(self, tutorial=False):
         """Serves the customer at the counter; returns 'cash' or 'card'."""
         g = self.g
+        self.message_gone()
         self.shots.take("counter-bill")
         scanned = 0
         t = 0.0
@@ -99,6 +106,9 @@ class Counter:
         if bill <= 0:
             raise GameError("a payment is held out for a bill of %r" % bill)
         self.shots.take("counter-payment")
+        # Whatever is to be cleared before the tap (an offer may pay) goes before the till is read.
+        if g.before_tap:
+            g.before_tap()
         cash_before = g.num("key Totalcash")
         px, pz = (float(v) for v in g.ask("field #cashreceive.x", "field #cashreceive.z"))
         if abs(px - 3.25) > 1.0 or abs(pz - 4.2) > 1.0:

@@ -34,6 +34,9 @@ class Game:
         self.sent = collections.deque(maxlen=40)  # the last commands, for failure reports
         self.lines_sent = 0
         self.commands = 0
+        # A tap lands on whatever the screen shows there, as a finger's does: this clears what
+        # may have come up over the game (an offer, a message) right before each tap.
+        self.before_tap = None
 
     # -- talking -----------------------------------------------------------------------------
 
@@ -80,7 +83,14 @@ class Game:
 
     def do(self, *commands):
         """Sends commands that answer nothing (they run in order, frames pass as they say)."""
-        self._write(list(commands))
+        batch = []
+        for c in commands:
+            if c.startswith("tap") and self.before_tap:
+                self._write(batch)
+                batch = []
+                self.before_tap()
+            batch.append(c)
+        self._write(batch)
 
     def ask(self, *queries):
         """Sends `print` questions (without the word print) and returns their answers."""

@@ -86,6 +86,7 @@ def main():
         checks = Invariants(g, ledger, store, stats, args.object_bound)
         counter = Counter(g, ledger, shots, stats, check)
         ads = Ads(g, ledger, shots, stats, args.ads == "on")
+        g.before_tap = lambda: (ads.handle(), counter.message_gone())
         phase = "story"
         Story(g, shots, summary).play("Corner Threads")
         phase = "tutorial"

@@ -42,7 +42,7 @@ void walk(const GameObject& o, Rect parent, Vec2 p, Vec2 screen, float scale,
         const Component* c = cp.get();
         if (!c->enabled()) continue;
         if (auto* img = dynamic_cast<const Image*>(c))
-            visible = visible || img->color.a >= 0.02f;
+            visible = visible || (img->raycastTarget && img->color.a >= 0.02f);
         else if (dynamic_cast<const Button*>(c) || dynamic_cast<const Slider*>(c) ||
                  dynamic_cast<const InputField*>(c))
             own = true;

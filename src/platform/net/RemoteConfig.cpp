@@ -114,6 +114,12 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
 }
 
 void RemoteConfigService::startFetch() {
+#if defined(__EMSCRIPTEN__)
+    // The page has no threads: the answer (the cache or the defaults) is ready at the next poll.
+    Finished f = fetchNow(m_address, m_cacheFile, m_http);
+    std::lock_guard lock(m_mutex);
+    m_finished.push_back(std::move(f));
+#else
     std::lock_guard lock(m_mutex);
     ++m_inFlight;
     m_workers.emplace_back([this, address = m_address, cache = m_cacheFile, http = m_http] {
@@ -122,6 +128,7 @@ void RemoteConfigService::startFetch() {
         m_finished.push_back(std::move(f));
         --m_inFlight;
     });
+#endif
 }
 
 size_t RemoteConfigService::poll() {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sg {
@@ -22,8 +23,9 @@ struct SlotId {
 };
 
 struct SlotIdHash {
+    /// Both halves count where size_t has only 32 bits (the web build).
     size_t operator()(SlotId s) const noexcept {
-        return (static_cast<size_t>(s.index) << 32) ^ s.generation;
+        return std::hash<uint64_t>{}((static_cast<uint64_t>(s.index) << 32) | s.generation);
     }
 };
 

@@ -21,6 +21,8 @@
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/GlProfile.h"
+#include "platform/render/PageTextInput.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
@@ -119,9 +121,10 @@ bool Display::init(int width, int height, const std::string& title, std::string&
         return false;
     }
     m_sdlVideo = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, glprofile::kMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glprofile::kMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        glprofile::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -134,18 +137,19 @@ bool Display::init(int width, int height, const std::string& title, std::string&
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + glprofile::kName + " context: " + SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    // In the page the browser's animation frame paces the frames (the app's main loop).
+    if (!glprofile::kEs && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!gl::load(error)) return false;
     GLint major = 0, minor = 0;
     gl::GetIntegerv(GL_MAJOR_VERSION, &major);
     gl::GetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-        error = "no OpenGL 3.3 core context (got " + std::to_string(major) + "." +
-                std::to_string(minor) + ")";
+    if (major * 10 + minor < glprofile::kMajor * 10 + glprofile::kMinor) {
+        error = std::string("no ") + glprofile::kName + " context (got " + std::to_string(major) +
+                "." + std::to_string(minor) + ")";
         return false;
     }
     auto str = [](GLenum e) {
@@ -166,7 +170,7 @@ bool Display::init(int width, int height, const std::string& title, std::string&
         return false;
     }
     m_imguiSdl = true;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(glprofile::kGlslVersion)) {
         error = "ImGui could not use OpenGL";
         return false;
     }
@@ -259,6 +263,7 @@ bool Display::pumpEvents(InputState& state) {
 
     bool typing = io.WantTextInput;
     if (typing != m_typing) {
+        pagetext::setActive(typing);
         if (typing) {
             SDL_StartTextInput();
             // Keys held when the field took focus must not keep the player walking.
@@ -368,6 +373,10 @@ bool Display::pumpEvents(InputState& state) {
     state.pointerLocked = m_look != Look::Off;
     state.screenSize = size();
     return open;
+}
+
+bool Display::uiPointer(PointerEvent::Type type, int32_t id, Vec2 position) {
+    return m_ui->pointer(type, id, position);
 }
 
 void Display::render(World& world) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/input/InputState.h"
 #include "platform/math/Math.h"
 #include "platform/render/RenderScale.h"
 
@@ -52,6 +53,9 @@ public:
     /// Reads this frame's events into `state` (calls state.beginFrame() first). False once the
     /// window was closed.
     bool pumpEvents(InputState& state);
+    /// A pointer event from elsewhere (a script's finger) meets the UI as a finger's would:
+    /// presses what is there; true when the UI took it.
+    bool uiPointer(PointerEvent::Type type, int32_t id, Vec2 position);
     /// Draws one frame of the live scenes into the back buffer.
     void render(World& world);
     /// Shows the drawn frame.

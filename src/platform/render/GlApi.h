@@ -3,8 +3,13 @@
 // SDL_GL_GetProcAddress (no link-time dependency on libGL's exports, and the same code path
 // works wherever SDL can make a GL context). Calls read as gl::Clear(...), gl::DrawElements(...).
 // Only renderer sources include this header; it pulls in the GL type and enum definitions.
+// The web build's WebGL 2 has every one of them as OpenGL ES 3.0 (see GlProfile.h).
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 

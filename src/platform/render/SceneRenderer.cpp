@@ -7,6 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/render/GlApi.h"
+#include "platform/render/GlProfile.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderables.h"
 #include "platform/ui/Widgets.h"
@@ -123,7 +124,7 @@ void main() {
 #endif
 )";
 
-const char* kOutlineVertex = R"(#version 330 core
+const char* kOutlineVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec3 aOutline;
 layout(location = 3) in mat4 iModel;
@@ -152,24 +153,26 @@ void main() {
 
 // The depth pass: the lit pass's own vertex shader (so the depths match exactly) and nothing to
 // shade.
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
-const char* kOutlineFragment = R"(#version 330 core
+const char* kOutlineFragment = R"(
 uniform vec4 uColor;
 out vec4 oColor;
 void main() { oColor = uColor; }
 )";
 
 std::string litHeader(int pointLights, bool vertexLights) {
-    return "#version 330 core\n#define POINT_LIGHTS " + std::to_string(pointLights) +
-           "\n#define VERTEX_LIGHTS " + (vertexLights ? "1" : "0") + "\n";
+    return "#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define VERTEX_LIGHTS " +
+           (vertexLights ? "1" : "0") + "\n";
 }
 
+/// Compiles a shader body behind the version (and precision) header of the GL in use.
 unsigned compile(GLenum type, const char* src, std::string& error) {
     GLuint s = gl::CreateShader(type);
-    gl::ShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {glprofile::kShaderHeader, src};
+    gl::ShaderSource(s, 2, parts, nullptr);
     gl::CompileShader(s);
     GLint ok = 0;
     gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -248,7 +248,7 @@ void UiRenderer::drawNode(GameObject& o, Rect parentRect, Inherited in) {
     }
     // Everything visible that could be pressed blocks the world behind it; presses on a
     // button's label or icon count for the button.
-    if ((img && img->color.a >= 0.02f) || own)
+    if ((img && img->raycastTarget && img->color.a >= 0.02f) || own)
         m_building.push_back({r, Ref<Component>(in.interactive), in.interactiveRect});
 
     bool hovered = own && m_hovered == own;

@@ -57,6 +57,11 @@ public:
     ~BackgroundWriter() { waitIdle(); }
 
     void submit(fs::path file, std::string text) {
+#if defined(__EMSCRIPTEN__)
+        // The page has no threads: the write happens now, on the main thread.
+        std::string error;
+        if (!writeAtomically(file, text, error)) m_failures.push_back(file.string() + ": " + error);
+#else
         std::unique_lock lock(m_mutex);
         for (Job& j : m_jobs)
             if (j.file == file) {
@@ -68,6 +73,7 @@ public:
         if (m_worker.joinable()) m_worker.join();  // finished: it has set m_running false
         m_running = true;
         m_worker = std::thread([this] { run(); });
+#endif
     }
 
     void waitIdle() {

@@ -44,7 +44,8 @@ void Image::describe(ClassBuilder<Image>& b) {
     b.field("color", &Image::color)
         .field("filled", &Image::filled)
         .field("fillAmount", &Image::m_fillAmount)
-        .field("icon", &Image::icon);
+        .field("icon", &Image::icon)
+        .field("raycastTarget", &Image::raycastTarget);
 }
 
 void Button::describe(ClassBuilder<Button>& b) {

@@ -75,6 +75,9 @@ public:
     bool filled = false;
     float cornerRadius = 8.0f;
     std::string icon;  ///< optional picture name the renderer knows (a product, a lock)
+    /// Takes presses where it is drawn, keeping them from what lies behind; a decoration that
+    /// sits over things to be tapped (the crosshair) does not.
+    bool raycastTarget = true;
     float fillAmount() const { return m_fillAmount; }
     void setFillAmount(float v) { m_fillAmount = clamp01(v); }
 

@@ -1,0 +1,166 @@
+"use strict";
+// The page around the game: hands the address's options to the game, loads a scenario script
+// named by the address, keeps the page still (no scrolling, zooming or long-press menus), offers
+// full screen, and tells a test driving the browser when the first frame is drawn and how the
+// game ended (window.sgPage).
+//
+// Address options: script=PATH (a scenario script on the same site, played as with --script;
+// script=- takes the lines from sgPage.script(text) instead, answering as --script - does),
+// scene=NAME, seed=N, render-scale=S, lighting=L, and the flags dev, verbose, fps-report.
+(function () {
+  const params = new URLSearchParams(window.location.search);
+  const args = ["--data-dir", "/data"];
+  for (const name of ["scene", "seed", "render-scale", "lighting"]) {
+    const v = params.get(name);
+    if (v !== null && v !== "") args.push("--" + name, v);
+  }
+  for (const name of ["dev", "verbose", "fps-report"]) {
+    if (params.has(name)) args.push("--" + name);
+  }
+  const script = params.get("script");
+  const scriptFile = "/page-script.scn";
+  const fromPage = script === "-";
+  if (script) args.push("--script", fromPage ? "-" : scriptFile);
+
+  const status = document.getElementById("status");
+  const loading = document.getElementById("loading");
+  const page = (window.sgPage = {
+    firstFrameMs: null,
+    exitCode: null,
+    error: null,
+    // With script=-: lines of the scenario language for the game, and the end of them.
+    script: (text) => withText("_sg_page_script", text),
+    endScript: () => Module._sg_page_script_end(),
+  });
+
+  // Calls the game's function `name` with `text` as a C string. (Not ccall: while the game waits
+  // for the next frame, ccall answers with a promise that settles only when the game ends.)
+  function withText(name, text) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    try {
+      Module[name](at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  function fail(text) {
+    page.error = text;
+    status.textContent = text;
+    loading.classList.remove("done");
+    console.error("page: " + text);
+  }
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus: (text) => {
+      if (text) status.textContent = text;
+    },
+    preRun: [
+      () => {
+        if (!script || fromPage) return;
+        // The script is read before the game starts, as a file of its own.
+        Module.addRunDependency("script");
+        fetch(script, { cache: "no-store" })
+          .then((r) => {
+            if (!r.ok) throw new Error("HTTP " + r.status);
+            return r.text();
+          })
+          .then((text) => {
+            Module.FS.writeFile(scriptFile, text);
+            Module.removeRunDependency("script");
+          })
+          .catch((e) => fail("cannot load the script " + script + ": " + e.message));
+      },
+    ],
+    onFirstFrame: () => {
+      page.firstFrameMs = performance.now();
+      loading.classList.add("done");
+    },
+    onGameExit: (code) => {
+      page.exitCode = code;
+      console.log("page: the game ended with exit code " + code);
+    },
+    onAbort: (what) => fail("the game stopped: " + what),
+  };
+
+  // While a text field of the game is edited the hidden box holds the focus (a phone shows its
+  // keyboard). What it holds is mirrored into the field: each change goes over as the Backspaces
+  // back to where the two agree and the text after that, so a phone's word suggestions and
+  // corrections arrive as they are shown.
+  const typing = document.getElementById("typing");
+  let sent = "";
+  // Keys and text go to the game after the browser's key or input event is over (keys handed
+  // over from inside one are lost); a key's release two frames after its press, so that the
+  // game sees it down in a frame of its own.
+  function sendKey(code) {
+    setTimeout(() => {
+      Module._sg_page_key(code, 1);
+      requestAnimationFrame(() => requestAnimationFrame(() => Module._sg_page_key(code, 0)));
+    }, 0);
+  }
+  typing.addEventListener("input", () => setTimeout(mirror, 0));
+  function mirror() {
+    const now = typing.value;
+    let same = 0;
+    while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
+    for (let i = same; i < sent.length; i++) sendKey(8);
+    if (now.length > same) withText("_sg_page_text", now.slice(same));
+    sent = now;
+  }
+  for (const kind of ["keydown", "keyup", "keypress"]) {
+    typing.addEventListener(kind, (e) => {
+      // The box's keys are the field's: the game's keys (walking, E, T, P) stay still.
+      e.stopPropagation();
+      if (kind !== "keydown" || e.isComposing) return;
+      if (e.key === "Enter" || e.key === "Escape") {
+        e.preventDefault();
+        sendKey(e.key === "Enter" ? 13 : 27);
+      } else if (e.key === "Backspace" && typing.value === "") {
+        sendKey(8);  // nothing in the box to take it from: the field's own text
+      }
+    });
+  }
+  Module.sgTextInput = (on) => {
+    if (on) {
+      typing.value = "";
+      sent = "";
+      typing.focus({ preventScroll: true });
+    } else if (document.activeElement === typing) {
+      typing.blur();
+    }
+  };
+
+  // Nothing but the game reacts to fingers: no long-press menu, no pinch or double-tap zoom, no
+  // scrolling of the page.
+  const stop = (e) => e.preventDefault();
+  document.addEventListener("contextmenu", stop);
+  document.addEventListener("gesturestart", stop);
+  document.addEventListener("dblclick", stop);
+  document.addEventListener("touchmove", stop, { passive: false });
+  document.addEventListener("selectstart", stop);
+
+  // Full screen (and landscape where the browser lets a page lock it).
+  const button = document.getElementById("fullscreen");
+  const root = document.documentElement;
+  const canFullscreen = !!(root.requestFullscreen || root.webkitRequestFullscreen);
+  function showButton() {
+    const full = document.fullscreenElement || document.webkitFullscreenElement;
+    button.classList.toggle("hidden", !canFullscreen || !!full);
+  }
+  button.addEventListener("click", () => {
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    Promise.resolve(request.call(root, { navigationUI: "hide" }))
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+      .catch(() => {});
+    Module.canvas.focus();
+  });
+  document.addEventListener("fullscreenchange", showButton);
+  document.addEventListener("webkitfullscreenchange", showButton);
+  showButton();
+})();
