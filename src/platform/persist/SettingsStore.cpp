@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/log/Log.h"
+#include "platform/persist/StoredKeys.h"
 #include "platform/sys/FailPoint.h"
 
 namespace sg {
@@ -62,8 +63,7 @@ bool isReadable(const std::filesystem::path& file) {
     return !in.bad() && (in.good() || in.eof());
 }
 
-bool sameValue(const std::variant<int32_t, float, std::string>& a,
-               const std::variant<int32_t, float, std::string>& b) {
+bool sameValue(const SettingValue& a, const SettingValue& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
         return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
@@ -90,7 +90,33 @@ bool moveAside(const std::filesystem::path& file, std::filesystem::path& aside,
     return true;
 }
 
+/// A value as a log line shows it: numbers as they are, text quoted and cut short.
+std::string shown(const SettingValue& v) {
+    if (const int32_t* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(*f));
+        return buf;
+    }
+    const std::string& s = std::get<std::string>(v);
+    return "\"" + (s.size() > 40
+                       ? s.substr(0, 40) + "...\" (" + std::to_string(s.size()) + " bytes)"
+                       : s + "\"");
+}
+
 }  // namespace
+
+bool SettingsStore::readThroughMeaning(std::string_view key, SettingValue& value,
+                                       const char* where) {
+    const storedkeys::Meaning* meaning = storedkeys::find(key);
+    if (!meaning) return false;
+    const std::string before = shown(value);
+    std::optional<std::string> why = storedkeys::correct(*meaning, value);
+    if (!why) return false;
+    log::warn("settings: " + std::string(key) + " " + before + " " + *why + " (" + where +
+              "); read as " + shown(value));
+    return true;
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore({}));
@@ -305,7 +331,10 @@ SettingsStore::OpenResult SettingsStore::loadRows(std::string& reason) {
             ++skipped;
             continue;
         }
-        m_values.insert_or_assign(std::move(key), Entry{std::move(value), true});
+        const bool corrected = readThroughMeaning(key, value, "in the file");
+        // A corrected value is not what the file holds: the next write saves it.
+        if (corrected) ++m_unsaved;
+        m_values.insert_or_assign(std::move(key), Entry{std::move(value), !corrected});
     }
     if (rc != SQLITE_DONE) {
         reason = "cannot read the settings: " + describe(m_db, rc);
@@ -393,6 +422,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 void SettingsStore::set(std::string_view key, Value value) {
+    readThroughMeaning(key, value, "written by the game");
     auto it = m_values.find(key);
     if (it == m_values.end()) {
         it = m_values.emplace(std::string(key), Entry{std::move(value), false}).first;

@@ -6,6 +6,9 @@
 // frame. Every write is committed to the file before the call returns (WAL journal,
 // synchronous=NORMAL), so it survives the process being killed right afterwards.
 //
+// Every value is read through its key's meaning (StoredKeys.h): one the file holds, or the game
+// writes, outside what the key can mean is brought within it and the change is logged.
+//
 // Nothing here throws or aborts the game: a damaged file is moved aside and replaced by a fresh
 // one, a file that cannot be opened at all leaves the store working from memory only, and a
 // write the disk refuses keeps its value in memory and is saved with the next write that goes
@@ -22,6 +25,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+
+#include "platform/persist/SettingValue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,7 +78,7 @@ private:
             return std::hash<std::string_view>{}(s);
         }
     };
-    using Value = std::variant<int32_t, float, std::string>;
+    using Value = SettingValue;
     struct Entry {
         Value value;
         bool saved = false;  // the file holds this exact value
@@ -88,6 +93,8 @@ private:
     void closeFile(bool damaged);
 
     void set(std::string_view key, Value value);
+    /// Brings a value within its key's meaning (see StoredKeys.h), logging what it changed.
+    static bool readThroughMeaning(std::string_view key, SettingValue& value, const char* where);
     int writeEntry(const std::string& key, const Value& value);
     int writePending();
     void reportWriteFailure(int rc);
