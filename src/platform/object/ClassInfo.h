@@ -166,9 +166,12 @@ struct FieldDesc {
 using MethodArgs = std::span<const std::string>;
 
 struct MethodDesc {
+    /// What the one argument of an operation is, so that callers can check it first.
+    enum class Arg { None, Int, Float, Bool, String };
     std::string name;
     int arity = 0;
     std::function<void(Component&, MethodArgs)> call;
+    Arg arg = Arg::None;
 };
 
 struct ClassInfo {
@@ -221,35 +224,43 @@ public:
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(int32_t)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
-                                      (static_cast<T&>(c).*fn)(detail::parseIntArg(a));
-                                  }});
+        m_info.methods.push_back(
+            {name, 1,
+             [fn](Component& c, MethodArgs a) { (static_cast<T&>(c).*fn)(detail::parseIntArg(a)); },
+             MethodDesc::Arg::Int});
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(float)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
+        m_info.methods.push_back({name, 1,
+                                  [fn](Component& c, MethodArgs a) {
                                       (static_cast<T&>(c).*fn)(detail::parseFloatArg(a));
-                                  }});
+                                  },
+                                  MethodDesc::Arg::Float});
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(bool)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
+        m_info.methods.push_back({name, 1,
+                                  [fn](Component& c, MethodArgs a) {
                                       (static_cast<T&>(c).*fn)(detail::parseBoolArg(a));
-                                  }});
+                                  },
+                                  MethodDesc::Arg::Bool});
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(std::string)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
-                                      (static_cast<T&>(c).*fn)(detail::stringArg(a));
-                                  }});
+        m_info.methods.push_back(
+            {name, 1,
+             [fn](Component& c, MethodArgs a) { (static_cast<T&>(c).*fn)(detail::stringArg(a)); },
+             MethodDesc::Arg::String});
         return *this;
     }
     /// A routine called by name is started on the component.
     ClassBuilder& method(const char* name, Routine (T::*fn)(std::string)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
+        m_info.methods.push_back({name, 1,
+                                  [fn](Component& c, MethodArgs a) {
                                       detail::startRoutineOn(
                                           c, (static_cast<T&>(c).*fn)(detail::stringArg(a)));
-                                  }});
+                                  },
+                                  MethodDesc::Arg::String});
         return *this;
     }
 
