@@ -65,6 +65,10 @@ public:
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
 
+    /// Returns once every write made so far is in the file or has failed (each write is
+    /// committed before it returns, so there is nothing to wait for).
+    void flush() {}
+
     /// False when the store runs from memory only (made by inMemory(), or no file could be used).
     bool isPersistent() const { return m_db != nullptr; }
     /// The file given to open(); empty for a memory-only store made by inMemory().
