@@ -1,6 +1,8 @@
 // The remote configuration client against a real HTTP server on the loopback interface.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -139,6 +141,43 @@ TEST_F(RemoteConfigTest, TheCacheAnswersWhenTheServerDoesNot) {
     LoopbackHttpServer garbage({200, "<html>"});
     RemoteConfigService service;
     EXPECT_EQ(fetch(service, garbage.url()).origin, ConfigOrigin::Cached);
+}
+
+// The disk fills while a new answer is written to the cache (a cap on the size of files the
+// process may write makes the write fail as a full disk does): the cache keeps the last answer
+// whole, and it still answers when the server is gone.
+TEST_F(RemoteConfigTest, ACacheWriteCutShortByAFullDiskKeepsTheOldCache) {
+    {
+        LoopbackHttpServer server({200, R"({"_adsEnabler": true})"});
+        RemoteConfigService service;
+        ASSERT_EQ(fetch(service, server.url()).origin, ConfigOrigin::Remote);
+    }
+    const std::string before = [&] {
+        std::ifstream in(cacheFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    {
+        LoopbackHttpServer server(
+            {200, "{\"_adsEnabler\": false, \"pad\": \"" + std::string(12000, 'x') + "\"}"});
+        RemoteConfigService service;
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit original{};
+        ::getrlimit(RLIMIT_FSIZE, &original);
+        rlimit capped = original;
+        capped.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+        const Fetched f = fetch(service, server.url());
+        ::setrlimit(RLIMIT_FSIZE, &original);
+        ::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(f.origin, ConfigOrigin::Remote);  // the answer itself is used
+    }
+    std::ifstream in(cacheFile, std::ios::binary);
+    const std::string after(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(after == before) << "the cache holds " << after.size()
+                                 << " bytes: " << after.substr(0, 40);
+    RemoteConfigService service;
+    EXPECT_EQ(fetch(service, LoopbackHttpServer::unusedUrl()).origin, ConfigOrigin::Cached);
+    EXPECT_TRUE(service.appConfig().GetBool("_adsEnabler"));
 }
 
 TEST_F(RemoteConfigTest, ADamagedOrOversizedCacheIsIgnored) {

@@ -1,9 +1,9 @@
 #include "platform/net/RemoteConfig.h"
 
 #include <chrono>
-#include <fstream>
 
 #include "platform/log/Log.h"
+#include "platform/persist/AtomicFile.h"
 
 namespace sg {
 
@@ -74,40 +74,28 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
             why = r.error;
         } else if (auto doc = parseConfigDocument(r.body, why)) {
             if (!cacheFile.empty()) {
-                // Written aside and renamed, so a cut-off write never leaves half a file.
-                std::error_code ec;
-                auto tmp = cacheFile;
-                tmp += ".tmp";
-                {
-                    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-                    out << r.body;
-                }
-                std::filesystem::rename(tmp, cacheFile, ec);
-                if (ec) log::warn("remote config: cache not written: " + ec.message());
+                // Whole or not at all: a write the disk cuts short keeps the last cache.
+                std::string error;
+                if (!atomicfile::replace(cacheFile, r.body, error))
+                    log::warn("remote config: cache not written, the last one is kept: " + error);
             }
             return {ConfigOrigin::Remote, std::move(*doc)};
         }
     }
     if (!cacheFile.empty()) {
-        std::ifstream in(cacheFile, std::ios::binary);
-        if (in) {
-            // The cache only ever holds an answer the server gave within the size limit: a
-            // larger file is not one of ours and is not read into memory.
-            std::string text(http.maxBytes + 1, '\0');
-            in.read(text.data(), static_cast<std::streamsize>(text.size()));
-            text.resize(static_cast<size_t>(in.gcount()));
-            std::string cacheError;
-            std::optional<nlohmann::json> doc;
-            if (text.size() > http.maxBytes)
-                cacheError = "longer than " + std::to_string(http.maxBytes) + " bytes";
-            else
-                doc = parseConfigDocument(text, cacheError);
-            if (doc) {
-                log::info("remote config: no server answer (" + why + "); using the cache");
-                return {ConfigOrigin::Cached, std::move(*doc)};
-            }
-            log::warn("remote config: cache unreadable (" + cacheError + ")");
+        // The cache only ever holds an answer the server gave within the size limit: a larger
+        // file is not one of ours and is not read into memory.
+        std::string text, cacheError;
+        const atomicfile::ReadResult read =
+            atomicfile::read(cacheFile, text, cacheError, http.maxBytes);
+        std::optional<nlohmann::json> doc;
+        if (read == atomicfile::ReadResult::Ok) doc = parseConfigDocument(text, cacheError);
+        if (doc) {
+            log::info("remote config: no server answer (" + why + "); using the cache");
+            return {ConfigOrigin::Cached, std::move(*doc)};
         }
+        if (read != atomicfile::ReadResult::Missing)
+            log::warn("remote config: cache unreadable (" + cacheError + ")");
     }
     log::info("remote config: no server answer (" + why + "); using the defaults");
     return {ConfigOrigin::Default, nlohmann::json::object()};

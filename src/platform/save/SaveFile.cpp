@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/persist/AtomicFile.h"
 #include "platform/persist/FileAside.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/sys/FailPoint.h"
@@ -28,27 +29,6 @@ namespace {
 fs::path& folderOverride() {
     static fs::path p;
     return p;
-}
-
-std::string errnoText(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
-using fileaside::withSuffix;
-
-bool writeAll(int fd, std::string_view text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 /// The save writer: one thread at a time, started when there is something to write.
@@ -144,64 +124,19 @@ fs::path folder() {
 }
 
 bool writeAtomically(const fs::path& file, std::string_view text, std::string& error) {
-    std::error_code ec;
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    fs::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot create folder " + dir.string() + ": " + ec.message();
-        return false;
-    }
-    const fs::path tmp = withSuffix(file, ".tmp");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = errnoText("open " + tmp.string());
-        return false;
-    }
-    bool ok = writeAll(fd, text);
-    if (!ok) error = errnoText("write " + tmp.string());
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = errnoText("fsync " + tmp.string());
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errnoText("close " + tmp.string());
-    }
-    if (ok) failpoint::reach("scene-save-before-rename");
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        error = errnoText("rename to " + file.string());
-    }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    failpoint::reach("scene-save-after-rename");
-    // The rename itself lives in the folder: flush it too, so the new name survives a power cut.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return atomicfile::replace(file, text, error, "scene-save");
 }
 
 ReadResult read(const fs::path& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec))) return ReadResult::Missing;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return ReadResult::Failed;
+    switch (atomicfile::read(file, text, error)) {
+        case atomicfile::ReadResult::Ok:
+            return ReadResult::Ok;
+        case atomicfile::ReadResult::Missing:
+            return ReadResult::Missing;
+        case atomicfile::ReadResult::Failed:
+            break;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + file.string();
-        return ReadResult::Failed;
-    }
-    text = std::move(buf).str();
-    return ReadResult::Ok;
+    return ReadResult::Failed;
 }
 
 bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
