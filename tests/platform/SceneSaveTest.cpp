@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -443,6 +444,49 @@ TEST_F(SceneSaveTest, ObjectsWithoutATemplateAreNotSaved) {
     ASSERT_EQ(saved["objects"].size(), 1u);
     EXPECT_EQ(saved["objects"][0]["template"], "Crate");
     EXPECT_TRUE(logged("Loner"));
+}
+
+// JSON nested far deeper than any save (a hostile or damaged file) wherever it sits: the file is
+// set aside as unreadable, no log line spells the nesting out, and the next start finds no file.
+TEST_F(SceneSaveTest, ASaveNestedTooDeepIsSetAsideWithoutSpellingItOut) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    // A save of one crate with the deep nesting put in place of one of its values.
+    const json crate = json::parse(savedText(1));
+    auto withDeep = [&](const std::function<void(json&)>& mark) {
+        json j = crate;
+        mark(j);
+        std::string t = j.dump();
+        const std::string marker = "\"@DEEP@\"";
+        return t.replace(t.find(marker), marker.size(), deep);
+    };
+    const struct {
+        const char* where;
+        std::string text;
+    } cases[] = {
+        {"a field value", withDeep([](json& j) {
+             j["objects"][0]["parts"][0]["components"][0]["fields"]["count"] = "@DEEP@";
+         })},
+        {"a part's path",
+         withDeep([](json& j) { j["objects"][0]["parts"][0]["path"] = "@DEEP@"; })},
+        {"a template name", withDeep([](json& j) { j["objects"][0]["template"] = "@DEEP@"; })},
+        {"the version", withDeep([](json& j) { j["version"] = "@DEEP@"; })},
+        {"a note", withDeep([](json& j) { j["notes"]["deliveredOrder"] = "@DEEP@"; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const fs::path& p : setAside()) fs::remove(p);
+        writeFile(file(), c.text);
+        logLines().clear();
+        load();  // the facility restores as its scene loads
+        EXPECT_EQ(facility().lastRestore().status, SceneSave::Result::Status::Unreadable);
+        EXPECT_EQ(setAside().size(), 1u);
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_TRUE(crates().empty());
+        for (const std::string& line : logLines())
+            EXPECT_LT(line.size(), 600u) << line.substr(0, 80);
+        EXPECT_EQ(SceneSave({crateKind()}).restore(load(), file()).status,
+                  SceneSave::Result::Status::NoFile);
+    }
 }
 
 TEST_F(SceneSaveTest, AWriteThatFailsIsLoggedAtTheNextSave) {
