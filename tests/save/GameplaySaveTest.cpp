@@ -7,7 +7,10 @@
 #include <unistd.h>
 #include "support/LogCapture.h"
 
+#include <climits>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -307,6 +310,62 @@ TEST_F(GameplaySave, AnUnknownTemplateIsSkippedAndTheRestComesBack) {
     EXPECT_EQ(boxes()[0]->name(), "Applebasket");
     EXPECT_NE(root("TestShopper"), nullptr);
     EXPECT_TRUE(setAside().empty()) << "a readable file stays where it is";
+}
+
+}  // namespace sg
+
+namespace sg {
+
+// A save that asks for more than the game ever makes (a damaged, edited or hostile file): the
+// boxes and customers past what a store holds are left out with one log line each, and every
+// saved count comes back within what it can mean, each change logged.
+TEST_F(GameplaySave, ASaveAskingForMoreThanTheGameMakesIsBounded) {
+    playAndPause();
+    nlohmann::json save = nlohmann::json::parse(fileText());
+    nlohmann::json box, shopper;
+    for (const auto& o : save["objects"]) {
+        if (o["template"] == "PantBox2") box = o;
+        if (o["template"] == "TestShopper") shopper = o;
+    }
+    ASSERT_FALSE(box.is_null());
+    ASSERT_FALSE(shopper.is_null());
+    auto fields = [](nlohmann::json& o, const char* cls) -> nlohmann::json& {
+        for (auto& part : o["parts"])
+            for (auto& c : part["components"])
+                if (c["class"] == cls) return c["fields"];
+        throw std::runtime_error(cls);
+    };
+    fields(box, "ProductBoxManager_Cloth")["totalvege_left"] = INT32_MAX;
+    fields(box, "ProductBoxManager_Cloth")["ProductNumber"] = -7;
+    fields(shopper, "SaveCustomerMovement_Cloth")["pickupproducts"] = INT32_MAX;
+    fields(shopper, "SaveCustomerMovement_Cloth")["currentnode"] = INT32_MAX;
+    save["objects"] = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i) save["objects"].push_back(box);
+    for (int i = 0; i < 50; ++i) save["objects"].push_back(shopper);
+    std::string error;
+    ASSERT_TRUE(savefile::writeAtomically(file(), save.dump(), error)) << error;
+
+    logLines().clear();
+    load();
+    EXPECT_EQ(boxes().size(), 100u);
+    size_t shoppers = 0;
+    for (const auto& r : world->activeScene()->roots())
+        if (r->name() == "TestShopper" && !r->isDestroyed()) ++shoppers;
+    EXPECT_EQ(shoppers, 8u);
+    int leftOut = 0;
+    for (const std::string& line : logLines())
+        if (line.find("left out") != std::string::npos) ++leftOut;
+    EXPECT_EQ(leftOut, 2) << "one line for the boxes, one for the customers";
+    auto& b = *boxes()[0]->getComponent<ProductBoxManager_Cloth>();
+    EXPECT_EQ(b.totalvege_left, 11);
+    EXPECT_EQ(b.ProductNumber, 0);
+    auto& walkState = *root("TestShopper")->getComponent<SaveCustomerMovement_Cloth>();
+    EXPECT_LE(walkState.pickupproducts, 24);
+    EXPECT_LE(walkState.currentnode, 1000);
+    EXPECT_TRUE(logged("totalvege_left"));
+    EXPECT_TRUE(logged("pickupproducts"));
+    seconds(0.5f);
+    EXPECT_EQ(b.StoreItems.size(), 12u);
 }
 
 }  // namespace sg

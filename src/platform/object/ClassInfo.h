@@ -160,6 +160,11 @@ struct FieldDesc {
     const TypeDesc* type = nullptr;
     bool saved = false;  ///< kept by the scene save
     std::function<void*(Component&)> address;
+    /// A number field's meaning: what it can hold (a count, an index). A saved value read back
+    /// outside it is brought to the nearest end.
+    bool ranged = false;
+    double min = 0;
+    double max = 0;
 };
 
 /// Arguments of an operation called by name, as text ("12", "0.5", "true", "GamePlay_Manager").
@@ -216,6 +221,14 @@ public:
     template <class M>
     ClassBuilder& saved(const char* name, M T::*member) {
         return field(name, member, true);
+    }
+    /// The values the field added last can mean (a number field: `min` to `max`).
+    ClassBuilder& range(double min, double max) {
+        FieldDesc& f = m_info.fields.back();
+        f.ranged = true;
+        f.min = min;
+        f.max = max;
+        return *this;
     }
 
     ClassBuilder& method(const char* name, void (T::*fn)()) {

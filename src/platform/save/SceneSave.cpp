@@ -1,7 +1,9 @@
 #include "platform/save/SceneSave.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <map>
 
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -163,6 +165,32 @@ struct Reader {
     World& world;
     const std::string& templateName;
 
+    /// A number read back outside what its field can mean comes to the nearest end of it.
+    void keepInRange(const FieldDesc& f, void* at, const std::string& className) {
+        double v = 0;
+        if (f.type->kind == FieldKind::Int)
+            v = *static_cast<int32_t*>(at);
+        else if (f.type->kind == FieldKind::Float)
+            v = *static_cast<float*>(at);
+        else
+            return;
+        if (v >= f.min && v <= f.max) return;
+        const double kept = v < f.min ? f.min : f.max;
+        if (f.type->kind == FieldKind::Int)
+            *static_cast<int32_t*>(at) = static_cast<int32_t>(kept);
+        else
+            *static_cast<float*>(at) = static_cast<float>(kept);
+        auto number = [](double d) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.9g", d);
+            return std::string(buf);
+        };
+        log::warn("scene save: '" + savevalues::briefText(templateName) +
+                  "': " + savevalues::briefText(className) + "." + f.name + " " + number(v) +
+                  " is outside " + number(f.min) + " to " + number(f.max) + "; read as " +
+                  number(kept));
+    }
+
     void skip(const std::string& what) {
         log::warn("scene save: '" + savevalues::briefText(templateName) + "': " + what +
                   "; skipped");
@@ -226,8 +254,11 @@ struct Reader {
                 continue;
             }
             std::string error;
-            if (!savevalues::read(value, f->address(*component), f->type, ctx, error))
+            void* at = f->address(*component);
+            if (!savevalues::read(value, at, f->type, ctx, error))
                 skip(savevalues::briefText(className + "." + name) + " (" + error + ")");
+            else if (f->ranged)
+                keepInRange(*f, at, className);
         }
     }
 };
@@ -344,6 +375,8 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
     // saved values are in; each then becomes a root of the scene and wakes up.
     GameObject& holder = scene.createObject("SceneSaveRestoring");
     holder.setActive(false);
+    std::map<const SaveKind*, std::size_t> ofKind;  // restored so far, by kind
+    std::map<const SaveKind*, std::size_t> beyond;  // left out past the kind's most
     for (const json& entry : file["objects"]) {
         if (!entry.is_object() || !entry.contains("template") || !entry["template"].is_string() ||
             !entry.contains("kind") || !entry["kind"].is_string() ||
@@ -363,6 +396,11 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
             ++result.skipped;
             continue;
         }
+        if (ofKind[k] >= k->most) {
+            ++beyond[k];
+            ++result.skipped;
+            continue;
+        }
         const GameObject* tpl = k->findTemplate ? k->findTemplate(world, name) : nullptr;
         GameObject* copy = tpl ? world.instantiate(*tpl, &holder) : nullptr;
         if (!copy) {
@@ -379,7 +417,11 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
         // As a root its local pose is its world pose.
         copy->setParent(nullptr, false);
         ++result.restored;
+        ++ofKind[k];
     }
+    for (const auto& [k, n] : beyond)
+        log::warn("scene save: " + std::to_string(n) + " more of kind '" + k->name + "' than the " +
+                  std::to_string(k->most) + " the game makes; left out");
     world.destroy(&holder);
     return result;
 }
