@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
+#include "platform/persist/DiskWriter.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SceneSave.h"
 #include "platform/save/SceneSaveManager.h"
@@ -86,7 +88,9 @@ std::string readAll(const fs::path& p) {
     return text;
 }
 
+/// Writes the file as another program would, once the game's own writes are on the disk.
 void writeFile(const fs::path& p, std::string_view text) {
+    savefile::waitForWrites();
     std::string error;
     ASSERT_TRUE(savefile::writeAtomically(p, text, error)) << error;
 }
@@ -119,6 +123,7 @@ protected:
         });
     }
     void TearDown() override {
+        savefile::waitForWrites();  // the game's saves into the folder before it goes
         world.reset();
         test::captureLog(false);
         savefile::setFolder({});
@@ -489,18 +494,25 @@ TEST_F(SceneSaveTest, ASaveNestedTooDeepIsSetAsideWithoutSpellingItOut) {
     }
 }
 
-TEST_F(SceneSaveTest, AWriteThatFailsIsLoggedAtTheNextSave) {
+// A save the disk refuses is logged at the next save, kept, and tried again until it goes
+// through: it reaches the disk once the way is clear.
+TEST_F(SceneSaveTest, AWriteThatFailsIsLoggedAndWrittenOnceItCanBe) {
     load();
     const fs::path blocked = dir / "blocked";
     writeFile(blocked, "a file where the save folder should be");
     savefile::setFolder(blocked);
+    changedCrate({0, 0, 0}, 7);
     EXPECT_TRUE(facility().save()) << "handed to the writer";
-    savefile::waitForWrites();
+    EXPECT_FALSE(savefile::waitForWrites(std::chrono::milliseconds(300)));
     EXPECT_FALSE(logged("could not save"));
     facility().save();
     EXPECT_TRUE(logged("could not save " + (blocked / "Yard.json").string()));
-    savefile::waitForWrites();
-    savefile::takeWriteFailures();  // the second one is this test's too
+    EXPECT_FALSE(diskwriter::status().problem.empty());
+    fs::remove(blocked);
+    ASSERT_TRUE(savefile::waitForWrites());
+    EXPECT_TRUE(diskwriter::status().problem.empty());
+    EXPECT_NE(readAll(blocked / "Yard.json").find("\"count\": 7"), std::string::npos);
+    diskwriter::takeFailures();  // this test's own
 }
 
 TEST_F(SceneSaveTest, FileNamesAreTheSceneNameMadeSafe) {

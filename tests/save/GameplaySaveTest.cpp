@@ -57,6 +57,7 @@ protected:
         });
     }
     void TearDown() override {
+        savefile::waitForWrites();  // the game's saves into the folder before it goes
         test::captureLog(false);
         savefile::setFolder({});
         GameplayWorld::TearDown();
@@ -278,6 +279,7 @@ TEST_F(GameplaySave, ASaveFileThatCannotBeReadLeavesAWorkingGame) {
         SCOPED_TRACE(c.name);
         for (const auto& p : setAside()) fs::remove(p);
         std::string error;
+        savefile::waitForWrites();  // the game's own saves first, then this file over them
         ASSERT_TRUE(savefile::writeAtomically(file(), c.text, error)) << error;
         GpManager_Cloth& gm = load();
         seconds(0.5f);

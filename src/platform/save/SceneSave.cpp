@@ -427,7 +427,6 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
 }
 
 SceneSave::Result SceneSave::restore(Scene& scene, const std::filesystem::path& file) const {
-    savefile::waitForWrites();  // a save still on its way to the disk is read whole
     std::string text, error;
     switch (savefile::read(file, text, error)) {
         case savefile::ReadResult::Missing:
