@@ -11,6 +11,7 @@
 #include "app/FrameStats.h"
 #include "app/RefPath.h"
 #include "app/ScenarioDriver.h"
+#include "app/StorageNotice.h"
 #include "core/Formats.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentSink.h"
@@ -18,6 +19,8 @@
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/persist/DataDir.h"
+#include "platform/persist/DiskWriter.h"
+#include "platform/persist/FolderLock.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/AudioMixer.h"
@@ -87,7 +90,22 @@ int runApp(const Options& opt) {
                       : static_cast<uint64_t>(SteadyClock::now().time_since_epoch().count()));
 
     std::filesystem::path dataDir = resolveDataDir(opt.dataDir);
-    auto store = SettingsStore::open(settingsFile(dataDir));
+    // One copy of the game per data folder: a second one reads the saved game and plays, but
+    // writes nothing there (the lock outlives the store, which writes until it closes).
+    FolderLock::Result owner = FolderLock::Result::Owned;
+    std::string holder;
+    std::unique_ptr<FolderLock> folderLock = FolderLock::take(dataDir, owner, holder);
+    const bool secondCopy = owner == FolderLock::Result::HeldElsewhere;
+    if (secondCopy) {
+        log::error("another copy of the game (" + holder + ") is using the data folder " +
+                   dataDir.string() + "; this copy plays without saving and writes nothing there");
+        diskwriter::setWritable(false, "another copy of the game owns the data folder");
+    } else if (owner == FolderLock::Result::Unsupported) {
+        log::warn("data folder: " + holder + "; a second copy of the game would not be noticed");
+    }
+    auto store =
+        SettingsStore::open(settingsFile(dataDir), secondCopy ? SettingsStore::Access::ReadOnly
+                                                              : SettingsStore::Access::ReadWrite);
     Settings::install(store.get());
     log::info("data folder: " + dataDir.string());
 
@@ -137,6 +155,8 @@ int runApp(const Options& opt) {
                            ? display->size()
                            : Vec2{static_cast<float>(opt.width), static_cast<float>(opt.height)};
     registerCommonClips();
+    StorageNotice& notice = StorageNotice::createForRun(world);
+    if (secondCopy) notice.setSecondCopy(holder);
     world.loadScene(first);
     AdsManager::configureRemoteConfig(opt.remoteConfig, dataDir);
     AdsManager::createForRun(world);

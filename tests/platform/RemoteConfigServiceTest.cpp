@@ -10,6 +10,7 @@
 
 #include "ads/LoopbackHttpServer.h"
 #include "platform/net/RemoteConfig.h"
+#include "platform/persist/DiskWriter.h"
 #include "support/LogCapture.h"
 
 namespace sg {
@@ -50,6 +51,7 @@ protected:
         });
         service.FetchConfigs(0, 0);
         service.waitAndPoll(5.0);
+        diskwriter::waitIdle();  // the cache the answer was written to
         return f;
     }
 

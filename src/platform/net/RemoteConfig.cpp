@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/persist/AtomicFile.h"
+#include "platform/persist/DiskWriter.h"
 
 namespace sg {
 
@@ -73,12 +74,11 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
         if (!r.ok) {
             why = r.error;
         } else if (auto doc = parseConfigDocument(r.body, why)) {
-            if (!cacheFile.empty()) {
-                // Whole or not at all: a write the disk cuts short keeps the last cache.
-                std::string error;
-                if (!atomicfile::replace(cacheFile, r.body, error))
-                    log::warn("remote config: cache not written, the last one is kept: " + error);
-            }
+            // The disk writer replaces the cache whole or not at all: a write the disk cuts
+            // short keeps the last cache (and a copy of the game that does not own the data
+            // folder writes none).
+            if (!cacheFile.empty())
+                diskwriter::submitFile(cacheFile, r.body, diskwriter::FileKind::BestEffort);
             return {ConfigOrigin::Remote, std::move(*doc)};
         }
     }
