@@ -27,6 +27,8 @@ void GpManager_Cloth::updatecash(float values) {
     Settings::SetFloat("Totalcash", cash);
     setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
     UpdateProgress();
+    // The items sold leave the store with their customer: saved at the end of this frame.
+    stockChanged();
 }
 
 void GpManager_Cloth::UpdateProgress() {

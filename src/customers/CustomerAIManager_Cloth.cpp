@@ -183,6 +183,7 @@ void CustomerAIManager_Cloth::EnterObject(std::string Anim) {
     productname = shelf->Shelfitem_name;
     if (walkState) walkState->productnames_save = shelf->Shelfitem_name;
     if (shelf->saveobjects == 0) setActive(shelf->PriceTag, false);
+    if (gm) gm->stockChanged();  // the shelf and the customer are saved together
 }
 
 // ---------------------------------------------------------------------------------------------

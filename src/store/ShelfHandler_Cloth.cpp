@@ -68,6 +68,9 @@ void ShelfHandler_Cloth::start() {
 }
 
 void ShelfHandler_Cloth::restoreStoredItems() {
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    // The keys as the restored scene save holds them, beside its boxes.
+    if (gm) gm->restoreShelfKeys(*this);
     saveobjects = Settings::GetInt(PlayerPref_Name);
     if (saveobjects < 1) {
         saveobjects = 0;
@@ -88,7 +91,6 @@ void ShelfHandler_Cloth::restoreStoredItems() {
     std::optional<int> p = productNumber(kind, currentbox_product);
     if (!p || saveobjects < 1) return;
     GameObject* original = at(products_sell_prefebs, *p);
-    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     for (int32_t n = 0; n < saveobjects; ++n) {
         GameObject* slot = at(Vege_Positions, n);
         GameObject* item = original && slot
@@ -149,6 +151,7 @@ void ShelfHandler_Cloth::PlaceFruit() {
             gm->UpdateObjective(2);
             gm->guiditeration = 2;
         }
+        gm->stockChanged();
         return;
     }
     // An empty open box or a full shelf: tell the player; a closed box does nothing.
@@ -181,6 +184,7 @@ void ShelfHandler_Cloth::Backtobox() {
         Storeitem_shelf.erase(Storeitem_shelf.begin() + saveobjects);
         gm->totalstore_products -= 1;
         checkstatics();
+        gm->stockChanged();
         return;
     }
     if (box->boxopen && done) {
