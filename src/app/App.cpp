@@ -17,6 +17,7 @@
 #include "platform/audio/SilentSink.h"
 #include "platform/input/InputState.h"
 #include "platform/log/Log.h"
+#include "platform/net/RemoteConfig.h"
 #include "platform/object/World.h"
 #include "platform/persist/DataDir.h"
 #include "platform/persist/DiskWriter.h"
@@ -83,6 +84,11 @@ void openMixer(World& world, std::unique_ptr<AudioSink>& mixer) {
 
 int runApp(const Options& opt) {
     auto t0 = SteadyClock::now();
+    // However the run ends, a configuration fetch still on its way is stopped and its thread
+    // joined before this returns (main shuts the HTTP library down after it).
+    struct StopFetches {
+        ~StopFetches() { RemoteConfigService::shared().shutdown(); }
+    } stopFetches;
     log::setLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
 
     Random::global().seed(

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ads/LoopbackHttpServer.h"
 #include "platform/net/RemoteConfig.h"
@@ -123,6 +124,31 @@ TEST_F(RemoteConfigTest, TheFetchRunsOffTheMainThreadAndIsDeliveredOnlyByPoll) {
     EXPECT_EQ(calls, 0);
     ASSERT_TRUE(service.waitAndPoll(5.0));
     EXPECT_EQ(calls, 1);
+}
+
+// The game closes while a fetch waits for a slow server: the fetch stops at once (it does not
+// run out its time limit), its thread is joined, nothing is delivered, and no new fetch starts.
+TEST_F(RemoteConfigTest, ShuttingDownStopsAFetchOnItsWay) {
+    LoopbackHttpServer server({200, R"({"_adsEnabler": true})", 2500});
+    RemoteConfigService service;
+    service.setAddress(server.url());
+    HttpGetOptions http;
+    http.timeoutMs = 5000;
+    service.setHttpOptions(http);
+    int calls = 0;
+    service.addFetchCompleted([&calls](const ConfigResponse&) { ++calls; });
+    service.FetchConfigs(0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // connected and waiting
+    ASSERT_EQ(service.fetchesInFlight(), 1u);
+    const auto t0 = std::chrono::steady_clock::now();
+    service.shutdown();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(took, 1.5) << "stopped, not waited out (the server answers after 2.5 s)";
+    EXPECT_EQ(service.poll(), 0u);
+    service.FetchConfigs(0, 0);
+    EXPECT_EQ(service.fetchesInFlight(), 0u);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(RemoteConfigTest, TheCacheAnswersWhenTheServerDoesNot) {

@@ -54,6 +54,11 @@ RemoteConfigService& RemoteConfigService::shared() {
 }
 
 RemoteConfigService::~RemoteConfigService() {
+    shutdown();
+}
+
+void RemoteConfigService::shutdown() {
+    m_stop = true;
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(m_mutex);
@@ -61,6 +66,8 @@ RemoteConfigService::~RemoteConfigService() {
     }
     for (auto& t : workers)
         if (t.joinable()) t.join();
+    std::lock_guard lock(m_mutex);
+    m_finished.clear();  // answers of stopped fetches are not delivered
 }
 
 RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& address,
@@ -71,6 +78,7 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
         why = "no address";
     } else {
         HttpGetResult r = httpGet(address, http);
+        if (!r.ok && http.cancel && http.cancel->load()) return {ConfigOrigin::Default, {}};
         if (!r.ok) {
             why = r.error;
         } else if (auto doc = parseConfigDocument(r.body, why)) {
@@ -103,8 +111,11 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
 
 void RemoteConfigService::startFetch() {
     std::lock_guard lock(m_mutex);
+    if (m_stop) return;
     ++m_inFlight;
-    m_workers.emplace_back([this, address = m_address, cache = m_cacheFile, http = m_http] {
+    HttpGetOptions options = m_http;
+    options.cancel = &m_stop;
+    m_workers.emplace_back([this, address = m_address, cache = m_cacheFile, http = options] {
         Finished f = fetchNow(address, cache, http);
         std::lock_guard inner(m_mutex);
         m_finished.push_back(std::move(f));
