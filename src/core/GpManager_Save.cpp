@@ -100,6 +100,12 @@ void GpManager_Cloth::restoreShelfKeys(const ShelfHandler_Cloth& shelf) {
     const SceneSaveManager* facility = saveFacility();
     if (!facility || !facility->restoredOnLoad()) return;
     const SceneSave::Notes& notes = facility->lastRestore().notes;
+    // No save yet, or one from before saves carried the shelves: the keys stand, and a save
+    // made now puts shelves and boxes side by side before anything moves.
+    if (notes.find(noteFor(shelf.PlayerPref_Name)) == notes.end()) {
+        stockChanged();
+        return;
+    }
     for (const std::string* key :
          {&shelf.PlayerPref_Name, &shelf.Product_Name, &shelf.Productnumber})
         restoreKey(notes, *key);

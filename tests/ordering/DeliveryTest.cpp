@@ -307,9 +307,6 @@ namespace {
 TEST_F(Delivery, AFailedDeliverySaveKeepsTheOrderUntilTheBoxesAreOnTheDisk) {
     namespace fs = std::filesystem;
     TempSaves saves("sg-delivery-fail");
-    const fs::path blocked = saves.dir / "saves";
-    { std::ofstream(blocked) << "a file where the save folder should be"; }
-    savefile::setFolder(blocked);
     const fs::path settings = saves.dir / "settings.db";
     GameplayWorld::store = SettingsStore::open(settings);
     Settings::install(GameplayWorld::store.get());
@@ -317,11 +314,17 @@ TEST_F(Delivery, AFailedDeliverySaveKeepsTheOrderUntilTheBoxesAreOnTheDisk) {
     load(1, 500.0f);
     order({0});
     const std::string ticket = Settings::GetString(PendingOrder::kTicketKey);
+    ASSERT_TRUE(savefile::waitForWrites());  // the paid order is on the disk
+    // From now on the scene saves fail.
+    const fs::path blocked = saves.dir / "saves";
+    { std::ofstream(blocked) << "a file where the save folder should be"; }
+    savefile::setFolder(blocked);
     ASSERT_TRUE(waitForDelivery(10.5f));
     EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "") << "let go in the game";
     auto onDisk = [&] { return SettingsStore::open(settings, SettingsStore::Access::ReadOnly); };
     EXPECT_NE(onDisk()->getString(PendingOrder::kBoxesKey), "")
         << "kept on the disk while the boxes are not";
+    EXPECT_FALSE(savefile::waitForWrites(std::chrono::milliseconds(300))) << "held back";
     EXPECT_FALSE(diskwriter::status().problem.empty()) << "the game says it cannot save";
 
     fs::remove(blocked);  // space again
