@@ -254,6 +254,10 @@ int runApp(const Options& opt) {
     // delivered since the last save are not lost with the window.
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
         if (Settings::GetInt("guideplayer") == 1) gm->autosave();
+    // What the run saved reaches the disk before the game ends; a disk that takes none of it
+    // (full, read-only, held by another program) gets a few seconds, then the game ends with
+    // the disk as it was before those writes (logged).
+    diskwriter::shutdown(std::chrono::seconds(3));
     Settings::install(nullptr);
     return exitCode;
 }

@@ -3,16 +3,19 @@
 
   judge.py inspect DATADIR PAID_BY_CASH
       Looks at what the run left (from a copy: SQLite replays the journal into the copy only)
-      and prints "CASH PAID KEPT_ORDER" or a line starting with FAIL. PAID_BY_CASH maps the
-      cash a play can leave to how many boxes it has paid, e.g. "150:0,130:1,30:2".
-  judge.py check OUTFILE PAID ITEMS_AT_START BOXES
+      and prints "CASH PAID ITEMS KEPT_ORDER" or a line starting with FAIL. PAID_BY_CASH maps
+      the cash a play can leave to how many boxes it has paid, e.g. "150:0,130:1,30:2", and
+      may add the items the store then holds ("0:0:6,13:0:4": a sale took two away); ITEMS is
+      -1 when it does not say.
+  judge.py check OUTFILE PAID ITEMS_AT_START BOXES [ITEMS]
       Reads what check.run printed when the game was started again on that folder and prints
       "ok ..." or a line starting with FAIL: the cash readable and >= 0, each shelf's count
       within its capacity, with BOXES "boxes" every paid box in the store once a kept order has
       had time to arrive (none lost, none doubled; a play that throws emptied boxes away says
       "any"), and the stock whole: the items on the shelves, in the boxes and carried by
-      customers are the items the play started with plus 12 for every box paid, never more,
-      never fewer.
+      customers are the items the play started with plus 12 for every box paid (or ITEMS, when
+      inspect found how many there are), never more, never fewer; ITEMS_AT_START "any" skips
+      that count.
 """
 import json
 import math
@@ -70,19 +73,19 @@ def inspect(data, paid_by_cash):
         if k.endswith("Shelf_Count") and not (isinstance(v, int) and 0 <= v <= 24):
             fails.append("%s holds %r, a shelf takes 0..24" % (k, v))
     table = {}
-    for pair in paid_by_cash.split(","):
-        c, n = pair.split(":")
-        table[round(float(c), 2)] = int(n)
-    paid = -1
+    for entry in paid_by_cash.split(","):
+        parts = entry.split(":")
+        table[round(float(parts[0]), 2)] = (int(parts[1]), int(parts[2]) if len(parts) > 2 else -1)
+    paid, items = -1, -1
     if keys.get("guideplayer") == 1 and isinstance(cash, float):
-        paid = table.get(round(cash, 2), -2)
+        paid, items = table.get(round(cash, 2), (-2, -1))
         if paid == -2:
             fails.append("Totalcash %g is no amount the play can leave" % cash)
     kept = keys.get("orderOnWay_boxes", "")
     if fails:
         print("FAIL " + "; ".join(fails))
     else:
-        print("%g %d %s" % (cash, paid, kept if kept else "-"))
+        print("%g %d %d %s" % (cash, paid, items, kept if kept else "-"))
 
 
 def stock(state):
@@ -110,7 +113,7 @@ def stock(state):
     return items, boxes
 
 
-def check(outfile, paid, items_at_start, count_boxes):
+def check(outfile, paid, items_at_start, count_boxes, items_then=-1):
     with open(outfile) as f:
         lines = f.read().splitlines()
     problems = []
@@ -136,9 +139,9 @@ def check(outfile, paid, items_at_start, count_boxes):
             problems.append("tag count %s but %d boxes" % (lines[11], boxes))
         if count_boxes and boxes != paid:
             problems.append("%d box(es) paid, %d in the store after the restart" % (paid, boxes))
-        expected = items_at_start + ITEMS_PER_BOX * paid
+        expected = items_then if items_then >= 0 else items_at_start + ITEMS_PER_BOX * paid
         total = sum(items.values())
-        if total != expected:
+        if items_at_start >= 0 and total != expected:
             problems.append(
                 "%d items in the store (%d on shelves, %d in boxes, %d carried), %d paid for"
                 % (total, items["shelves"], items["boxes"], items["carried"], expected))
@@ -152,6 +155,7 @@ if __name__ == "__main__":
     if sys.argv[1] == "inspect":
         inspect(sys.argv[2], sys.argv[3])
     elif sys.argv[1] == "check":
-        check(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5] == "boxes")
+        check(sys.argv[2], int(sys.argv[3]), -1 if sys.argv[4] == "any" else int(sys.argv[4]),
+              sys.argv[5] == "boxes", int(sys.argv[6]) if len(sys.argv) > 6 else -1)
     else:
         sys.exit(__doc__)

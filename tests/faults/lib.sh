@@ -15,7 +15,7 @@ prepare() { # prepare DATADIR: a game after its tutorial, written by a run in th
 start() { # start DATADIR SCRIPT [OPTION...]: one headless run in the gameplay scene
     local data=$1 script=$2
     shift 2
-    "$game" --headless --data-dir "$data" --seed 3 --scene GamePlay_Manager --script "$script" "$@"
+    "$game" --headless --data-dir "$data" --seed "${SEED:-3}" --scene GamePlay_Manager --script "$script" "$@"
 }
 # Headless frames run far faster than real time, so a play is fed a line at a time with a
 # short pause between lines: a stop then lands anywhere in it, not only in its tail.
@@ -41,14 +41,14 @@ play() { # play DATADIR OUT LOG SCRIPT [OPTION...]: the paced play in the backgr
 # Starts the game again on what a stopped run left in DATADIR; prints "LABEL (HOW): ok ..." or
 # "LABEL (HOW): FAILED" and the problems, and counts failures in `failed`.
 judge() { # judge LABEL DATADIR HOW
-    local label=$1 data=$2 how=$3 left cash paid kept rc verdict
+    local label=$1 data=$2 how=$3 left cash paid items kept rc verdict=""
     local problems=()
     if ! left=$(python3 "$here/judge.py" inspect "$data" "$PAID_BY_CASH" 2>&1); then
         problems+=("the data folder could not be looked at: $(tail -n 1 <<<"$left")")
         left="FAIL"
     fi
     [[ $left == FAIL?* ]] && problems+=("${left#FAIL }")
-    read -r cash paid kept <<<"$left"
+    read -r cash paid items kept <<<"$left"
     start "$data" "$here/check.run" >"$data.check.out" 2>"$data.check.log"
     rc=$?
     [ $rc -eq 0 ] || problems+=("the restart exits with $rc: $(grep -v '^\[' "$data.check.out" | tail -n 3 | tr '\n' ' ')")
@@ -56,7 +56,7 @@ judge() { # judge LABEL DATADIR HOW
         problems+=("restart log: $(grep -E "damaged|cannot be read|runtime error|ERROR: " "$data.check.log" | head -n 2 | tr '\n' ' ')")
     fi
     if [ $rc -eq 0 ] && [[ $left != FAIL* ]]; then
-        verdict=$(python3 "$here/judge.py" check "$data.check.out" "$paid" "$ITEMS_AT_START" "$BOXES" 2>&1)
+        verdict=$(python3 "$here/judge.py" check "$data.check.out" "$paid" "$ITEMS_AT_START" "$BOXES" "$items" 2>&1)
         [[ $verdict == ok* ]] || problems+=("${verdict#FAIL }")
     fi
     if [ ${#problems[@]} -gt 0 ]; then

@@ -63,6 +63,10 @@ bool replace(const fs::path& file, std::string_view text, std::string& error,
         return false;
     }
     bool ok = writeAll(fd, text);
+    if (ok && !failpoints.empty() && failpoint::failing(std::string(failpoints) + "-write")) {
+        ok = false;
+        errno = EIO;
+    }
     if (!ok) error = errnoText("write " + tmp.string());
     if (ok && ::fsync(fd) != 0) {
         ok = false;
