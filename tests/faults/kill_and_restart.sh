@@ -50,39 +50,29 @@ RANDOM=$seed
 failed=0
 if [ "$mode" = every-write ]; then
     # Stops the play at each settings write and on each side of each scene save's rename, in turn.
-    prepare "$work/counted"
-    SG_FAILPOINT=count start "$work/counted" "$play_file" >/dev/null 2>"$work/counted.log"
-    mapfile -t points < <(awk '$1 == "failpoint" { print $2, $4 }' "$work/counted.log")
-    [ ${#points[@]} -eq 3 ] || { echo "the play reaches no fail points:"; cat "$work/counted.log"; exit 1; }
     rounds=0
-    for entry in "${points[@]}"; do
-        read -r point times <<<"$entry"
-        for ((n = 1; n <= times; n++)); do
-            data=$work/$point-$n
-            prepare "$data"
-            SG_FAILPOINT="$point:$n" start "$data" "$play_file" >/dev/null 2>"$data.log"
-            rc=$?
-            how="killed"
-            # Writes waiting next to each other are written together, so under load a run may
-            # reach a point fewer times than the counted one: the point is not reached.
-            [ $rc -eq 0 ] && how="ended first: the point came fewer than $n times"
-            [ $rc -eq 0 ] || [ $rc -eq 137 ] || how="exit $rc"
-            judge "$point $n of $times" "$data" "$how"
-            if [ $rc -ne 0 ] && [ $rc -ne 137 ]; then
-                failed=$((failed + 1))
-                # A sanitizer's report or an abort message if there is one, else the log's end.
-                echo "  the play's log:"
-                if grep -qE "ERROR: |runtime error|terminate called|Assertion" "$data.log"; then
-                    grep -m 1 -A 60 -E "ERROR: |runtime error|terminate called|Assertion" \
-                        "$data.log" | sed 's/^/    /'
-                else
-                    tail -n 40 "$data.log" | sed 's/^/    /'
-                fi
+    stopped() { # stopped POINT N TIMES DATADIR EXIT_STATUS
+        local how="killed"
+        # Writes waiting next to each other are written together, so under load a run may
+        # reach a point fewer times than the counted one: the point is not reached.
+        [ "$5" -eq 0 ] && how="ended first: the point came fewer than $2 times"
+        [ "$5" -eq 0 ] || [ "$5" -eq 137 ] || how="exit $5"
+        judge "$1 $2 of $3" "$4" "$how"
+        if [ "$5" -ne 0 ] && [ "$5" -ne 137 ]; then
+            failed=$((failed + 1))
+            # A sanitizer's report or an abort message if there is one, else the log's end.
+            echo "  the play's log:"
+            if grep -qE "ERROR: |runtime error|terminate called|Assertion" "$4.log"; then
+                grep -m 1 -A 60 -E "ERROR: |runtime error|terminate called|Assertion" \
+                    "$4.log" | sed 's/^/    /'
+            else
+                tail -n 40 "$4.log" | sed 's/^/    /'
             fi
-            rounds=$((rounds + 1))
-            rm -rf "$data" "$data".*
-        done
-    done
+        fi
+        rounds=$((rounds + 1))
+    }
+    at_every_point "$play_file"
+    [ ${#points[@]} -eq 3 ] || { echo "the play reaches no fail points:"; cat "$work/counted.log"; exit 1; }
     runs=$rounds
 else
     for ((i = 1; i <= runs; i++)); do

@@ -67,3 +67,24 @@ judge() { # judge LABEL DATADIR HOW
         echo "$label ($how): ok (cash $cash, paid $paid, ${verdict#ok })"
     fi
 }
+
+# Plays SCRIPT once counting the fail points it reaches (src/platform/sys/FailPoint.h), then
+# again in a fresh folder for every point and every N it reached, stopped there, and calls
+# `stopped POINT N TIMES DATADIR EXIT_STATUS` after each; `points` holds the points counted.
+at_every_point() { # at_every_point SCRIPT
+    local script=$1 entry point times n data rc
+    prepare "$work/counted"
+    SG_FAILPOINT=count start "$work/counted" "$script" >"$work/counted.out" 2>"$work/counted.log"
+    mapfile -t points < <(awk '$1 == "failpoint" { print $2, $4 }' "$work/counted.log")
+    for entry in "${points[@]}"; do
+        read -r point times <<<"$entry"
+        for ((n = 1; n <= times; n++)); do
+            data=$work/$point-$n
+            prepare "$data"
+            SG_FAILPOINT="$point:$n" start "$data" "$script" >/dev/null 2>"$data.log"
+            rc=$?
+            stopped "$point" "$n" "$times" "$data" "$rc"
+            rm -rf "$data" "$data".*
+        done
+    done
+}

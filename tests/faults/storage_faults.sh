@@ -68,6 +68,20 @@ fill() { # fill FOLDER KB: fills the file system of FOLDER, then frees KB of it 
     truncate -s "-$2K" "$1/filler"
 }
 notice_line=("wait 0.1" "print text StorageNotice/Panel/Text")
+# Plays play.run on DATADIR after printing what the game shows of the saved one (setup.run's
+# game: after the tutorial, 150 to spend) and the notice, which must say it cannot save.
+play_shown() { # play_shown DATADIR NAME WHERE
+    local data=$1 name=$2 where=$3 first
+    printf '%s\n' "print key guideplayer" "print key Totalcash" "${notice_line[@]}" >"$work/$name.run"
+    play_then play.run "$work/$name-play.run"
+    cat "$work/$name-play.run" >>"$work/$name.run"
+    start "$data" "$work/$name.run" >"$work/$name.out" 2>"$work/$name.log"
+    [ $? -eq 0 ] || fail "the play $where exits with an error: $(tail -n 3 "$work/$name.out")"
+    mapfile -t first <"$work/$name.out"
+    [ "${first[0]:-}" = 1 ] && [ "${first[1]:-}" = 150 ] ||
+        fail "the saved game is not shown $where: guideplayer '${first[0]:-}', cash '${first[1]:-}'"
+    expect_in "$work/$name.out" "cannot save right now" "the player is told"
+}
 
 case "$case_name" in
 save-fails)
@@ -104,30 +118,21 @@ sale-stops)
     # A customer served at the counter, the sale making level 3: the game stopped at each
     # settings write and each scene save of it in turn has all of the sale or none.
     SETUP=setup_sale.run PAID_BY_CASH=0:0,13:0 ITEMS_AT_START=any BOXES=any SEED=17
-    prepare "$work/counted"
-    SG_FAILPOINT=count start "$work/counted" "$here/sale.run" >"$work/counted.out" 2>"$work/counted.log"
-    grep -q "^3$" "$work/counted.out" || fail "the uninterrupted sale makes no level: $(tr '\n' ' ' <"$work/counted.out")"
-    mapfile -t points < <(awk '$1 == "failpoint" { print $2, $4 }' "$work/counted.log")
-    for entry in "${points[@]}"; do
-        read -r point times <<<"$entry"
-        for ((n = 1; n <= times; n++)); do
-            data=$work/$point-$n
-            prepare "$data"
-            SG_FAILPOINT="$point:$n" start "$data" "$here/sale.run" >/dev/null 2>"$data.log"
-            rc=$?
-            how=killed
-            [ $rc -eq 0 ] && how="ended first"
-            [ $rc -eq 0 ] || [ $rc -eq 137 ] || fail "$point $n: exit $rc"
-            sale=$(python3 -c "
+    stopped() { # stopped POINT N TIMES DATADIR EXIT_STATUS
+        local how=killed sale
+        [ "$5" -eq 0 ] && how="ended first"
+        [ "$5" -eq 0 ] || [ "$5" -eq 137 ] || fail "$1 $2: exit $5"
+        sale=$(python3 -c "
 import sys; sys.path.insert(0, '$here'); import judge
-keys = judge.read_keys('$data', [])
+keys = judge.read_keys('$4', [])
 state = (round(keys.get('Totalcash', 0.0), 2), round(keys.get('progrescash', 0.0), 2), keys.get('levelno', 0))
 print('ok' if state in [(0.0, 0.9, 2), (13.0, 0.0, 3)] else 'cash, progress and level %r' % (state,))")
-            [ "$sale" = ok ] || fail "$point $n of $times: $sale"
-            judge "$point $n of $times" "$data" "$how"
-            rm -rf "$data" "$data".*
-        done
-    done
+        [ "$sale" = ok ] || fail "$1 $2 of $3: $sale"
+        judge "$1 $2 of $3" "$4" "$how"
+    }
+    at_every_point "$here/sale.run"
+    grep -q "^3$" "$work/counted.out" ||
+        fail "the uninterrupted sale makes no level: $(tr '\n' ' ' <"$work/counted.out")"
     ;;
 full-disk)
     # The folder's disk is full (under 32 KB left): the saved game is shown, the player is told
@@ -137,15 +142,7 @@ full-disk)
     data=$work/mnt/data
     prepare "$data"
     fill "$work/mnt" 16
-    printf '%s\n' "print key guideplayer" "print key Totalcash" "${notice_line[@]}" >"$work/full.run"
-    play_then play.run "$work/full-play.run"
-    cat "$work/full.run" "$work/full-play.run" >"$work/whole.run"
-    start "$data" "$work/whole.run" >"$work/full.out" 2>"$work/full.log"
-    [ $? -eq 0 ] || fail "the play on a full disk exits with an error: $(tail -n 3 "$work/full.out")"
-    mapfile -t first <"$work/full.out"
-    [ "${first[0]:-}" = 1 ] && [ "${first[1]:-}" = 150 ] ||
-        fail "the saved game is not shown on a full disk: guideplayer '${first[0]:-}', cash '${first[1]:-}'"
-    expect_in "$work/full.out" "cannot save right now" "the player is told"
+    play_shown "$data" full "on a full disk"
     rm -f "$work/mnt/filler"  # (the restart's own output goes beside the folder)
     judge "a full disk" "$data" "played to the end"
     # Space again in the middle of a paced play.
@@ -171,15 +168,7 @@ read-only)
     prepare "$data"
     (cd "$data" && sha256sum -- * | sort) >"$work/before.sum"
     mount -o remount,ro "$work/mnt" || { fail "cannot mount the tmpfs read-only"; exit 1; }
-    printf '%s\n' "print key guideplayer" "print key Totalcash" "${notice_line[@]}" >"$work/ro.run"
-    play_then play.run "$work/ro-play.run"
-    cat "$work/ro.run" "$work/ro-play.run" >"$work/whole.run"
-    start "$data" "$work/whole.run" >"$work/ro.out" 2>"$work/ro.log"
-    [ $? -eq 0 ] || fail "the play on a read-only folder exits with an error: $(tail -n 3 "$work/ro.out")"
-    mapfile -t first <"$work/ro.out"
-    [ "${first[0]:-}" = 1 ] && [ "${first[1]:-}" = 150 ] ||
-        fail "the saved game is not shown read-only: guideplayer '${first[0]:-}', cash '${first[1]:-}'"
-    expect_in "$work/ro.out" "cannot save right now" "the player is told"
+    play_shown "$data" ro "on a read-only folder"
     (cd "$data" && sha256sum -- * | sort) >"$work/after.sum"
     cmp -s "$work/before.sum" "$work/after.sum" || fail "the read-only folder changed"
     mount -o remount,rw "$work/mnt"
