@@ -12,11 +12,12 @@ void StorageNotice::describe(ClassBuilder<StorageNotice>&) {}
 StorageNotice& StorageNotice::createForRun(World& world) {
     GameObject& root = canvas(world.persistentScene(), "StorageNotice", 900);
     auto& notice = root.addComponent<StorageNotice>();
-    // Low in the middle, clear of the objective line at the top and the controls at the sides.
-    GameObject& panelObj = panel(root, "Panel", anchor::Bottom, {0, -196}, {760, 58},
+    // Low in the middle, clear of the objective line at the top, the walking stick and the
+    // buttons below.
+    GameObject& panelObj = panel(root, "Panel", anchor::Bottom, {0, -250}, {660, 58},
                                  Color::rgb(120, 30, 30, 0.88f), 12.0f);
     notice.m_panel = &panelObj;
-    notice.m_text = &label(panelObj, "Text", "", anchor::Center, {0, 0}, {740, 54}, 19.0f);
+    notice.m_text = &label(panelObj, "Text", "", anchor::Center, {0, 0}, {640, 54}, 19.0f);
     panelObj.setActive(false);
     return notice;
 }
@@ -29,7 +30,7 @@ void StorageNotice::setSecondCopy(std::string holder) {
 std::string StorageNotice::message() const {
     if (!m_secondCopyOf.empty())
         return "Another copy of the game (" + m_secondCopyOf +
-               ") is using this saved game: nothing is saved in this one.";
+               ") is using this saved game: this window saves nothing.";
     const diskwriter::Status s = diskwriter::status();
     if (s.problem.empty()) return {};
     return "The game cannot save right now (" + s.problem +
