@@ -42,42 +42,46 @@ private:
     size_t m_pos = 0;
 };
 
-/// Reads standard input on its own thread so a window keeps drawing while it waits.
+/// Reads standard input on its own thread so a window keeps drawing while it waits. The thread
+/// cannot be stopped (std::getline cannot be interrupted; the process ends it), so what it
+/// fills is shared with it and outlives the source.
 class StdinSource : public ScriptSource {
 public:
-    StdinSource() {
-        m_thread = std::thread([this] {
+    StdinSource() : m_state(std::make_shared<State>()) {
+        std::thread([state = m_state] {
             std::string l;
             while (std::getline(std::cin, l)) {
-                std::lock_guard lock(m_mutex);
-                m_lines.push_back(l);
-                m_cv.notify_one();
+                std::lock_guard lock(state->mutex);
+                state->lines.push_back(l);
+                state->cv.notify_one();
             }
-            std::lock_guard lock(m_mutex);
-            m_eof = true;
-            m_cv.notify_one();
-        });
-        m_thread.detach();  // std::getline cannot be interrupted; the process ends it
+            std::lock_guard lock(state->mutex);
+            state->eof = true;
+            state->cv.notify_one();
+        }).detach();
     }
     bool next(std::string& line, bool block, bool& pending) override {
-        std::unique_lock lock(m_mutex);
-        if (block) m_cv.wait(lock, [&] { return !m_lines.empty() || m_eof; });
+        State& s = *m_state;
+        std::unique_lock lock(s.mutex);
+        if (block) s.cv.wait(lock, [&] { return !s.lines.empty() || s.eof; });
         pending = false;
-        if (!m_lines.empty()) {
-            line = std::move(m_lines.front());
-            m_lines.pop_front();
+        if (!s.lines.empty()) {
+            line = std::move(s.lines.front());
+            s.lines.pop_front();
             return true;
         }
-        if (!m_eof) pending = true;
+        if (!s.eof) pending = true;
         return false;
     }
 
 private:
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::deque<std::string> m_lines;
-    bool m_eof = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::deque<std::string> lines;
+        bool eof = false;
+    };
+    std::shared_ptr<State> m_state;
 };
 
 }  // namespace
