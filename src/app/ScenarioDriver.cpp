@@ -228,6 +228,40 @@ std::string argumentProblem(MethodDesc::Arg kind, const std::string& arg) {
     }
 }
 
+/// "CLASS.FIELD": the sum of that number field over every component of the class on an active
+/// object of the live scenes (how many items all the boxes hold, say).
+bool sumOfField(World& world, const std::string& subject, std::string& found, std::string& error) {
+    const size_t dot = subject.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == subject.size()) {
+        error = "sum needs CLASS.FIELD, found '" + subject + "'";
+        return false;
+    }
+    const std::string cls = subject.substr(0, dot), name = subject.substr(dot + 1);
+    double total = 0;
+    bool numbers = true;
+    world.forEachLiveObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+            if (c->classInfo().name != cls) continue;
+            const FieldDesc* f = c->classInfo().field(name);
+            if (f && f->type->kind == FieldKind::Int)
+                total += *static_cast<const int32_t*>(f->address(*c));
+            else if (f && f->type->kind == FieldKind::Float)
+                total += *static_cast<const float*>(f->address(*c));
+            else
+                numbers = false;
+        }
+    });
+    if (!numbers) {
+        error = "'" + subject + "' is not a number field";
+        return false;
+    }
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, total);
+    found.assign(buf, r.ptr);
+    return true;
+}
+
 bool compare(const std::string& found, const std::string& op, const std::string& expectedWord,
              bool& ok, std::string& error) {
     std::string expected = unquote(expectedWord);
@@ -523,10 +557,11 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
     const char* usage =
         printOnly
             ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG | "
-              "exists REF | objects | registered | time"
+              "sum CLASS.FIELD | exists REF | objects | registered | time"
             : "expect key NAME OP VALUE | text REF OP VALUE | active REF true|false | "
               "visible REF true|false | exists REF true|false | field REF OP VALUE | "
-              "tagcount TAG OP N | objects OP N | registered OP N | time OP SECONDS";
+              "tagcount TAG OP N | sum CLASS.FIELD OP N | objects OP N | registered OP N | "
+              "time OP SECONDS";
     if (tok.size() < 2) return fail(std::string("usage: ") + usage);
     const std::string& what = tok[1];
     // The counts of everything alive take no subject: the words after them move up by one.
@@ -559,6 +594,9 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
             found = "0";
     } else if (what == "tagcount") {
         found = std::to_string(m_world.findAllWithTag(subject).size());
+    } else if (what == "sum") {
+        std::string error;
+        if (!sumOfField(m_world, subject, found, error)) return fail(error);
     } else {
         Resolved r = resolveRef(m_world, subject);
         if (what == "exists") {

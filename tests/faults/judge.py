@@ -88,39 +88,13 @@ def inspect(data, paid_by_cash):
         print("%g %d %d %s" % (cash, paid, items, kept if kept else "-"))
 
 
-def stock(state):
-    """Items on the shelves, in the live boxes and carried by live customers; and the boxes."""
-    items = {"shelves": 0, "boxes": 0, "carried": 0}
-    boxes = 0
-
-    def walk(o):
-        nonlocal boxes
-        live = o.get("activeInHierarchy")
-        for c in o.get("components", []):
-            f = c.get("fields", {})
-            if c["class"] == "ShelfHandler_Cloth":
-                items["shelves"] += int(f["saveobjects"])
-            elif live and c["class"] == "ProductBoxManager_Cloth":
-                items["boxes"] += int(f["totalvege_left"]) + 1
-                boxes += 1
-            elif live and c["class"] == "SaveCustomerMovement_Cloth":
-                items["carried"] += int(f["pickupproducts"])
-        for child in o.get("children", []):
-            walk(child)
-
-    for o in state:
-        walk(o)
-    return items, boxes
-
-
 def check(outfile, paid, items_at_start, count_boxes, items_then=-1):
     with open(outfile) as f:
-        lines = f.read().splitlines()
+        lines = [l for l in f.read().splitlines() if not l.startswith("[")]
     problems = []
-    dumps = [l for l in lines if l.startswith("[")]
-    lines = [l for l in lines if not l.startswith("[")]
-    # check.run: guideplayer, cash, kept order, 4 x (shelf count, capacity), boxes, kept order
-    if len(lines) < 13 or not dumps:
+    # check.run: guideplayer, cash, kept order, 4 x (shelf count, capacity), boxes, kept order,
+    # the items on shelves, the sum of the boxes' last item indexes, the items carried
+    if len(lines) < 16:
         print("FAIL the restart printed %d lines: %s" % (len(lines), " | ".join(lines[-3:])))
         return
     try:
@@ -133,10 +107,10 @@ def check(outfile, paid, items_at_start, count_boxes, items_then=-1):
         count, cap = lines[3 + 2 * s], lines[4 + 2 * s]
         if not (count.lstrip("-").isdigit() and 0 <= int(count) <= int(cap)):
             problems.append("shelf %d holds %s, it takes 0..%s" % (s + 1, count, cap))
-    items, boxes = stock(json.loads(dumps[-1]))
+    boxes = int(lines[11])
+    items = {"shelves": int(float(lines[13])), "boxes": int(float(lines[14])) + boxes,
+             "carried": int(float(lines[15]))}
     if paid >= 0:
-        if int(lines[11]) != boxes:
-            problems.append("tag count %s but %d boxes" % (lines[11], boxes))
         if count_boxes and boxes != paid:
             problems.append("%d box(es) paid, %d in the store after the restart" % (paid, boxes))
         expected = items_then if items_then >= 0 else items_at_start + ITEMS_PER_BOX * paid
