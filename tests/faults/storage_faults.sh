@@ -27,10 +27,10 @@ server_pid=""
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
     [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
-    rm -rf "$work"
+    # KEEP_WORK=1 keeps the scratch folder (logs, data folders) to look at.
+    if [ -n "${KEEP_WORK:-}" ]; then echo "work kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
-[ -n "${KEEP_WORK:-}" ] && trap "echo work kept in $work" EXIT
 # shellcheck source=lib.sh
 . "$here/lib.sh"
 failed=0
