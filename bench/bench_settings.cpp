@@ -64,7 +64,8 @@ void BM_SettingsFacadeGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsFacadeGetInt);
 
-// Each iteration writes a new value, so every call is a real commit.
+// Each iteration writes a new value: what a write costs the game's thread, which hands it to
+// the disk writer (writes waiting next to each other are committed together there).
 void BM_SetIntCommitted(benchmark::State& state) {
     BenchStore bench;
     sg::SettingsStore& store = bench.store();
@@ -82,5 +83,18 @@ void BM_SetFloatCommitted(benchmark::State& state) {
     if (!store.isPersistent()) state.SkipWithError("store is not file-backed");
 }
 BENCHMARK(BM_SetFloatCommitted)->Unit(benchmark::kMicrosecond);
+
+// A write and the wait for its commit: the disk's cost of one write on its own.
+void BM_SetIntToDisk(benchmark::State& state) {
+    BenchStore bench;
+    sg::SettingsStore& store = bench.store();
+    int32_t value = 0;
+    for (auto _ : state) {
+        store.setInt("player.money", ++value);
+        store.flush();
+    }
+    if (!store.isPersistent()) state.SkipWithError("store is not file-backed");
+}
+BENCHMARK(BM_SetIntToDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

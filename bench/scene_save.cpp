@@ -16,6 +16,7 @@
 #include "platform/object/World.h"
 #include "platform/path/PathFollower.h"
 #include "platform/path/WaypointPath.h"
+#include "platform/persist/DiskWriter.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/save/SaveFile.h"
@@ -142,7 +143,7 @@ void BM_SaveBusyStoreToDisk(benchmark::State& state) {
         if (!store.facility->save()) state.SkipWithError("the save failed");
         savefile::waitForWrites();
     }
-    if (!savefile::takeWriteFailures().empty()) state.SkipWithError("a write failed");
+    if (!diskwriter::takeFailures().empty()) state.SkipWithError("a write failed");
 }
 BENCHMARK(BM_SaveBusyStoreToDisk)->Unit(benchmark::kMillisecond);
 

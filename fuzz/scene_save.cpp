@@ -1,6 +1,7 @@
 // Fuzzes the scene save's reading of a save file's text: whatever the text, the restore either
 // refuses the file or brings back what it can read and skips the rest, into a small world with
-// one kind ("crate") whose template has parts and a component with a saved field of every kind.
+// one kind ("crate", at most 32 of them) whose template has parts and a component with a saved
+// field of every kind (a count within -1000 to 1000).
 // A restored scene is then run for a frame and saved again, and that save must restore to the
 // same again (numbers within rounding).
 
@@ -45,6 +46,7 @@ public:
     static void describe(ClassBuilder<FuzzCrate>& b) {
         b.saved("flag", &FuzzCrate::flag)
             .saved("count", &FuzzCrate::count)
+            .range(-1000, 1000)
             .saved("weight", &FuzzCrate::weight)
             .saved("label", &FuzzCrate::label)
             .saved("size", &FuzzCrate::size)
@@ -97,7 +99,8 @@ std::string restoreOnce(std::string_view text) {
     Scene* scene = world.loadScene("Yard");
     check(scene != nullptr);
 
-    const SceneSave save({SaveKind::withComponent("crate", "FuzzCrate", FindTemplate::inStore())});
+    const SceneSave save(
+        {SaveKind::withComponent("crate", "FuzzCrate", FindTemplate::inStore(), 32)});
     const SceneSave::Result r = save.restoreText(*scene, text);
     if (r.status != SceneSave::Result::Status::Restored) {
         check(r.status == SceneSave::Result::Status::Unreadable && !r.reason.empty() &&

@@ -11,13 +11,17 @@
 #include "app/FrameStats.h"
 #include "app/RefPath.h"
 #include "app/ScenarioDriver.h"
+#include "app/StorageNotice.h"
 #include "core/Formats.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentSink.h"
 #include "platform/input/InputState.h"
 #include "platform/log/Log.h"
+#include "platform/net/RemoteConfig.h"
 #include "platform/object/World.h"
 #include "platform/persist/DataDir.h"
+#include "platform/persist/DiskWriter.h"
+#include "platform/persist/FolderLock.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/AudioMixer.h"
@@ -81,6 +85,11 @@ void openMixer(World& world, std::unique_ptr<AudioSink>& mixer) {
 
 int runApp(const Options& opt) {
     auto t0 = SteadyClock::now();
+    // However the run ends, a configuration fetch still on its way is stopped and its thread
+    // joined before this returns (main shuts the HTTP library down after it).
+    struct StopFetches {
+        ~StopFetches() { RemoteConfigService::shared().shutdown(); }
+    } stopFetches;
     log::setLevel(opt.verbose ? LogLevel::Debug : LogLevel::Info);
 
     Random::global().seed(
@@ -88,7 +97,22 @@ int runApp(const Options& opt) {
                       : static_cast<uint64_t>(SteadyClock::now().time_since_epoch().count()));
 
     std::filesystem::path dataDir = resolveDataDir(opt.dataDir);
-    auto store = SettingsStore::open(settingsFile(dataDir));
+    // One copy of the game per data folder: a second one reads the saved game and plays, but
+    // writes nothing there (the lock outlives the store, which writes until it closes).
+    FolderLock::Result owner = FolderLock::Result::Owned;
+    std::string holder;
+    std::unique_ptr<FolderLock> folderLock = FolderLock::take(dataDir, owner, holder);
+    const bool secondCopy = owner == FolderLock::Result::HeldElsewhere;
+    if (secondCopy) {
+        log::error("another copy of the game (" + holder + ") is using the data folder " +
+                   dataDir.string() + "; this copy plays without saving and writes nothing there");
+        diskwriter::setWritable(false, "another copy of the game owns the data folder");
+    } else if (owner == FolderLock::Result::Unsupported) {
+        log::warn("data folder: " + holder + "; a second copy of the game would not be noticed");
+    }
+    auto store =
+        SettingsStore::open(settingsFile(dataDir), secondCopy ? SettingsStore::Access::ReadOnly
+                                                              : SettingsStore::Access::ReadWrite);
     Settings::install(store.get());
     log::info("data folder: " + dataDir.string());
 
@@ -138,6 +162,8 @@ int runApp(const Options& opt) {
                            ? display->size()
                            : Vec2{static_cast<float>(opt.width), static_cast<float>(opt.height)};
     registerCommonClips();
+    StorageNotice& notice = StorageNotice::createForRun(world);
+    if (secondCopy) notice.setSecondCopy(holder);
     world.loadScene(first);
     AdsManager::configureRemoteConfig(opt.remoteConfig, dataDir);
     AdsManager::createForRun(world);
@@ -234,6 +260,10 @@ int runApp(const Options& opt) {
     // delivered since the last save are not lost with the window.
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
         if (Settings::GetInt("guideplayer") == 1) gm->autosave();
+    // What the run saved reaches the disk before the game ends; a disk that takes none of it
+    // (full, read-only, held by another program) gets a few seconds, then the game ends with
+    // the disk as it was before those writes (logged).
+    diskwriter::shutdown(std::chrono::seconds(3));
     Settings::install(nullptr);
     mainloop::ended(exitCode);
     return exitCode;

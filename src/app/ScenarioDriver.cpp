@@ -216,6 +216,77 @@ bool parseNumber(const std::string& s, double& out) {
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
 }
 
+/// A number a command can use: finite ("inf" and "nan" read as numbers but are none).
+bool parseFinite(const std::string& s, double& out) {
+    return parseNumber(s, out) && std::isfinite(out);
+}
+
+/// Waits and holds: seconds from 0 up to a long day of play.
+constexpr double kMostSeconds = 1e6;  // the messages below say 1000000
+bool parseSeconds(const std::string& s, double& out) {
+    return parseFinite(s, out) && out >= 0 && out <= kMostSeconds;
+}
+
+/// Frames: a whole number from 0 up to a billion.
+constexpr double kMostFrames = 1e9;
+bool parseFrames(const std::string& s, unsigned long long& out) {
+    double d = 0;
+    if (!parseFinite(s, d) || d < 0 || d > kMostFrames || d != std::floor(d)) return false;
+    out = static_cast<unsigned long long>(d);
+    return true;
+}
+
+/// Why `arg` is not what an operation taking `kind` needs; empty when it is.
+std::string argumentProblem(MethodDesc::Arg kind, const std::string& arg) {
+    double d = 0;
+    switch (kind) {
+        case MethodDesc::Arg::Int:
+            if (!parseFinite(arg, d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
+                return "needs a whole number from -2147483648 to 2147483647, found '" + arg + "'";
+            return {};
+        case MethodDesc::Arg::Float:
+            if (!parseFinite(arg, d) || std::fabs(d) > 3.4e38)
+                return "needs a number, found '" + arg + "'";
+            return {};
+        default:
+            return {};
+    }
+}
+
+/// "CLASS.FIELD": the sum of that number field over every component of the class on an active
+/// object of the live scenes (how many items all the boxes hold, say).
+bool sumOfField(World& world, const std::string& subject, std::string& found, std::string& error) {
+    const size_t dot = subject.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == subject.size()) {
+        error = "sum needs CLASS.FIELD, found '" + subject + "'";
+        return false;
+    }
+    const std::string cls = subject.substr(0, dot), name = subject.substr(dot + 1);
+    double total = 0;
+    bool numbers = true;
+    world.forEachLiveObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+            if (c->classInfo().name != cls) continue;
+            const FieldDesc* f = c->classInfo().field(name);
+            if (f && f->type->kind == FieldKind::Int)
+                total += *static_cast<const int32_t*>(f->address(*c));
+            else if (f && f->type->kind == FieldKind::Float)
+                total += *static_cast<const float*>(f->address(*c));
+            else
+                numbers = false;
+        }
+    });
+    if (!numbers) {
+        error = "'" + subject + "' is not a number field";
+        return false;
+    }
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, total);
+    found.assign(buf, r.ptr);
+    return true;
+}
+
 bool compare(const std::string& found, const std::string& op, const std::string& expectedWord,
              bool& ok, std::string& error) {
     std::string expected = unquote(expectedWord);
@@ -390,15 +461,17 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
     if (cmd == "wait") {
         if (!need(2, "wait SECONDS")) return false;
         double s = 0;
-        if (!parseNumber(unquote(tok[1]), s) || s < 0) return fail("wait needs seconds");
+        if (!parseSeconds(unquote(tok[1]), s))
+            return fail("wait needs seconds, from 0 to " + std::string("1000000"));
         m_waitUntilTime = clock.time + s;
         return true;
     }
     if (cmd == "frames") {
         if (!need(2, "frames N")) return false;
-        double n = 0;
-        if (!parseNumber(unquote(tok[1]), n) || n < 0) return fail("frames needs a count");
-        m_waitUntilFrame = clock.frame + static_cast<unsigned long long>(n);
+        unsigned long long n = 0;
+        if (!parseFrames(unquote(tok[1]), n))
+            return fail("frames needs a whole count, from 0 to 1000000000");
+        m_waitUntilFrame = clock.frame + n;
         return true;
     }
     if (cmd == "look" || cmd == "goto") return cmdLook(tok, cmd == "goto");
@@ -416,7 +489,8 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
         Key k = keyByName(unquote(tok[1]));
         double secs = 0;
         if (k == Key::Unknown) return fail("unknown key '" + tok[1] + "'");
-        if (!parseNumber(unquote(tok[2]), secs) || secs < 0) return fail("hold needs seconds");
+        if (!parseSeconds(unquote(tok[2]), secs))
+            return fail("hold needs seconds, from 0 to " + std::string("1000000"));
         Input::state().setKey(k, true);
         m_heldKey = static_cast<int>(k);
         m_waitUntilTime = clock.time + secs;
@@ -425,6 +499,9 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
     if (cmd == "click" || cmd == "slide" || cmd == "type") {
         if (!need(cmd == "click" ? 2 : 3, "click REF | slide REF VALUE | type REF TEXT"))
             return false;
+        double v = 0;
+        if (cmd == "slide" && !parseFinite(unquote(tok[2]), v))
+            return fail("slide needs a number, found '" + unquote(tok[2]) + "'");
         Resolved r = resolveRef(m_world, unquote(tok[1]));
         if (!r.ok()) return fail(r.error);
         GameObject* o = r.asObject();
@@ -439,8 +516,6 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
         if (cmd == "slide") {
             auto* s = o->getComponent<Slider>();
             if (!s) return fail("'" + o->name() + "' has no slider");
-            double v = 0;
-            if (!parseNumber(unquote(tok[2]), v)) return fail("slide needs a number");
             if (!s->playerSetValue(static_cast<float>(v)))
                 return fail("slider '" + o->name() + "' is hidden or not interactable");
             return true;
@@ -518,10 +593,11 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
     const char* usage =
         printOnly
             ? "print key NAME | text REF | active REF | visible REF | field REF | tagcount TAG | "
-              "exists REF | screen REF | objects | registered | time"
+              "sum CLASS.FIELD | exists REF | screen REF | objects | registered | time"
             : "expect key NAME OP VALUE | text REF OP VALUE | active REF true|false | "
               "visible REF true|false | exists REF true|false | field REF OP VALUE | "
-              "tagcount TAG OP N | objects OP N | registered OP N | time OP SECONDS";
+              "tagcount TAG OP N | sum CLASS.FIELD OP N | objects OP N | registered OP N | "
+              "time OP SECONDS";
     if (tok.size() < 2) return fail(std::string("usage: ") + usage);
     const std::string& what = tok[1];
     // The counts of everything alive take no subject: the words after them move up by one.
@@ -552,6 +628,9 @@ bool ScenarioDriver::cmdExpect(const std::vector<std::string>& tok, bool printOn
             found = "0";
     } else if (what == "tagcount") {
         found = std::to_string(m_world.countWithTag(subject));
+    } else if (what == "sum") {
+        std::string error;
+        if (!sumOfField(m_world, subject, found, error)) return fail(error);
     } else {
         Resolved r = resolveRef(m_world, subject);
         if (what == "exists") {
@@ -621,8 +700,9 @@ bool ScenarioDriver::cmdSetKey(const std::vector<std::string>& tok) {
         return true;
     }
     double d = 0;
-    if (!parseNumber(v, d))
-        return fail("setkey needs an integer, a float with a point or a quoted string");
+    if (!parseFinite(v, d))
+        return fail("setkey needs an integer, a float with a point or a quoted string, found '" +
+                    v + "'");
     if (v.find('.') != std::string::npos) {
         Settings::SetFloat(key, static_cast<float>(d));
     } else {
@@ -674,6 +754,9 @@ bool ScenarioDriver::cmdCall(const std::vector<std::string>& tok) {
     if (!m) return fail(target->classInfo().name + " has no operation '" + op + "'");
     if (static_cast<int>(args.size()) != m->arity)
         return fail(op + " takes " + std::to_string(m->arity) + " argument(s)");
+    if (!args.empty())
+        if (std::string problem = argumentProblem(m->arg, args[0]); !problem.empty())
+            return fail(op + " " + problem);
     m->call(*target, args);
     return true;
 }
@@ -683,8 +766,8 @@ bool ScenarioDriver::cmdTap(const std::vector<std::string>& tok) {
     Vec2 point;
     if (tok[0] == "tapxy") {
         double x = 0, y = 0;
-        if (tok.size() < 3 || !parseNumber(unquote(tok[1]), x) || !parseNumber(unquote(tok[2]), y))
-            return fail("usage: tapxy X Y");
+        if (tok.size() < 3 || !parseFinite(unquote(tok[1]), x) || !parseFinite(unquote(tok[2]), y))
+            return fail("usage: tapxy X Y (two numbers)");
         point = {static_cast<float>(x), static_cast<float>(y)};
     } else {
         if (tok.size() < 2) return fail("usage: tap REF");

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "platform/net/HttpGet.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
         std::cout << sg::usageText();
         return 0;
     }
+    // The HTTP library is started here, on the main thread, before anything can fetch, and shut
+    // down here, after runApp has stopped and joined every fetch.
+    sg::HttpLibrary http;
     return sg::runApp(*options);
 }

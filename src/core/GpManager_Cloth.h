@@ -131,6 +131,12 @@ public:
     void autosave();
     /// The scene save facility the autosave uses; null when the scene has none.
     SceneSaveManager* saveFacility() const;
+    /// Items moved between boxes, shelves and customers, or a box gone: once the tutorial is
+    /// over the store is saved at the end of the frame, with the shelves' keys beside the boxes.
+    void stockChanged();
+    /// Before a shelf restores its items: its keys as the scene save restored at this load
+    /// holds them (a save made with the boxes it was saved beside), when it holds them.
+    void restoreShelfKeys(const ShelfHandler_Cloth& shelf);
     void PickUpBox_check();
     void OPenBox();
     void CloseBox();

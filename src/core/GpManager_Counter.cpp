@@ -20,10 +20,15 @@ namespace sg {
 // Level progress and unlocks
 
 void GpManager_Cloth::updatecash(float values) {
+    // The cash, the progress and a level-up reach the settings file together: a game stopped
+    // between them would start again with progress that belongs to another level.
+    Settings::Batch sale;
     float cash = Settings::GetFloat("Totalcash") + values;
     Settings::SetFloat("Totalcash", cash);
     setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
     UpdateProgress();
+    // The items sold leave the store with their customer: saved at the end of this frame.
+    stockChanged();
 }
 
 void GpManager_Cloth::UpdateProgress() {

@@ -54,6 +54,7 @@ void CustomerAIManager_Cloth::describe(ClassBuilder<CustomerAIManager_Cloth>& b)
         .field("productname", &C::productname)
         .field("heldBy", &C::heldBy)
         .saved("takenProduct", &C::takenProduct)
+        .range(-1, 15)
         .method("EnterObject", &C::EnterObject)
         .method("Placeproduct", &C::Placeproduct)
         .method("OnBuyway", &C::OnBuyway)
@@ -186,6 +187,7 @@ void CustomerAIManager_Cloth::EnterObject(std::string Anim) {
     productname = shelf->Shelfitem_name;
     if (walkState) walkState->productnames_save = shelf->Shelfitem_name;
     if (shelf->saveobjects == 0) setActive(shelf->PriceTag, false);
+    if (gm) gm->stockChanged();  // the shelf and the customer are saved together
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,7 +8,9 @@ namespace sg {
 
 void SaveCustomerMovement_Cloth::describe(ClassBuilder<SaveCustomerMovement_Cloth>& b) {
     b.saved("currentnode", &SaveCustomerMovement_Cloth::currentnode)
+        .range(0, 1000)  // waypoints passed
         .saved("pickupproducts", &SaveCustomerMovement_Cloth::pickupproducts)
+        .range(0, 24)  // at most a full shelf
         .field("currentcustomer_path", &SaveCustomerMovement_Cloth::currentcustomer_path)
         .field("cuurentcustomer", &SaveCustomerMovement_Cloth::cuurentcustomer)
         .saved("productnames_save", &SaveCustomerMovement_Cloth::productnames_save)

@@ -277,6 +277,7 @@ void ProductPickUp_Cloth::waited() {
             gm->offoutline();
         }
         if (Scene* s = b->scene()) s->world().destroy(b);
+        if (gm) gm->stockChanged();
     }
     if (gm) {
         setHint(*gm, 2, true);

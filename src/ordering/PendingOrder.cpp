@@ -59,7 +59,8 @@ void PendingOrder::keep(const std::vector<std::string>& boxes, float secondsLeft
 void PendingOrder::keepSecondsLeft(float secondsLeft) {
     if (Settings::GetString(kBoxesKey).empty()) return;
     Settings::Batch batch;
-    Settings::SetFloat(kSecondsKey, secondsLeft);
+    // The countdown's last frame goes a little past 0; the order has no time left then.
+    Settings::SetFloat(kSecondsKey, secondsLeft > 0.0f ? secondsLeft : 0.0f);
     Settings::SetString(kWrittenAtKey, std::to_string(now()));
 }
 

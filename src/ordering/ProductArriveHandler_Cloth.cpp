@@ -13,7 +13,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
-#include "platform/save/SaveFile.h"
 #include "platform/save/SceneSaveManager.h"
 #include "platform/ui/Widgets.h"
 
@@ -91,16 +90,18 @@ void ProductArriveHandler_Cloth::Instobj() {
     store->ordercoming = false;
     store->clear();
     // The boxes now live only in the scene: its save must be on the disk before the kept order
-    // goes, or a game killed in between has lost boxes the player paid for. The save notes the
-    // order's ticket, so a game killed after the save but before the order goes knows at the
-    // restart that the boxes came back with the scene and does not deliver them again.
+    // goes, or a game stopped in between has lost boxes the player paid for. The disk writer
+    // writes in the order it is given, and a save it cannot write holds back everything after
+    // it, so the order is let go on the disk only once the save with its boxes is there (a full
+    // disk keeps the order, and the game says that it cannot save). The save notes the order's
+    // ticket, so a game stopped after the save but before the order goes knows at the restart
+    // that the boxes came back with the scene and does not deliver them again.
     if (std::optional<KeptOrder> kept = PendingOrder::load();
         kept && Settings::GetInt("guideplayer") != 0)
         if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) {
             if (SceneSaveManager* facility = gm->saveFacility())
                 facility->setNote(PendingOrder::kDeliveredNote, kept->ticket);
             gm->autosave();
-            savefile::waitForWrites();
         }
     PendingOrder::forget();
     AudioManager::play(&AudioManager::errormsg);

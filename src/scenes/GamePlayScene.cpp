@@ -318,11 +318,13 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
         gm.Tutorialobj.push_back(&hintArrow(hints, "Hint" + std::to_string(i), hintAt[i]));
 
     GameObject& saveManager = s.createObject("SceneSaveManager");
-    // The scene save keeps the boxes in the room and the customers in the store.
+    // The scene save keeps the boxes in the room and the customers in the store; a save that
+    // asks for more than a store ever holds (100 boxes, 8 customers) brings back that many.
     saveManager.addComponent<SceneSaveManager>()
-        .keep(SaveKind::withComponent("box", "ProductBoxManager_Cloth", FindTemplate::inStore()))
+        .keep(
+            SaveKind::withComponent("box", "ProductBoxManager_Cloth", FindTemplate::inStore(), 100))
         .keep(SaveKind::withComponent("customer", "SaveCustomerMovement_Cloth",
-                                      FindTemplate::under("CustomerTemplates")));
+                                      FindTemplate::under("CustomerTemplates"), 8));
     GameObject& saveComponent = s.createObject("SceneSaveComponent");
 
     // The price records of the 16 products are the run's (a price set stays set when the store

@@ -70,6 +70,9 @@ void ShelfHandler_Cloth::start() {
 }
 
 void ShelfHandler_Cloth::restoreStoredItems() {
+    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
+    // The keys as the restored scene save holds them, beside its boxes.
+    if (gm) gm->restoreShelfKeys(*this);
     saveobjects = Settings::GetInt(PlayerPref_Name);
     std::optional<int> p;
     if (saveobjects >= 1) {
@@ -102,7 +105,6 @@ void ShelfHandler_Cloth::restoreStoredItems() {
     }
     if (!p || saveobjects < 1) return;
     GameObject* original = at(products_sell_prefebs, *p);
-    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     for (int32_t n = 0; n < saveobjects; ++n) {
         GameObject* slot = at(Vege_Positions, n);
         GameObject* item = original && slot
@@ -192,6 +194,7 @@ void ShelfHandler_Cloth::PlaceFruit() {
             gm->UpdateObjective(2);
             gm->guiditeration = 2;
         }
+        gm->stockChanged();
         return;
     }
     // An empty open box or a full shelf: tell the player; a closed box does nothing.
@@ -224,6 +227,7 @@ void ShelfHandler_Cloth::Backtobox() {
         Storeitem_shelf.erase(Storeitem_shelf.begin() + saveobjects);
         gm->totalstore_products -= 1;
         checkstatics();
+        gm->stockChanged();
         return;
     }
     if (box->boxopen && done) {

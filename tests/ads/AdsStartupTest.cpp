@@ -162,6 +162,7 @@ TEST_F(AdsFixture, TheRunFetchesFromTheGivenAddressAndCachesInTheDataFolder) {
     frames(1);
     EXPECT_TRUE(RemoteConfigService::shared().waitAndPoll(5.0));
     EXPECT_TRUE(AdsManager::_adsEnabler);
+    diskwriter::waitIdle();  // the disk writer writes the cache
     EXPECT_TRUE(std::filesystem::exists(dataDir / "remote_config.json"));
     AdsManager::configureRemoteConfig("", {});
     std::filesystem::remove_all(dataDir);

@@ -7,18 +7,36 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ordering/ComputerShop_Cloth.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/DiskWriter.h"
 #include "platform/save/SaveFile.h"
 #include "store/ProductBoxManager_Cloth.h"
 #include "store/ShelfHandler_Cloth.h"
 
 namespace sg {
 namespace {
+
+/// A folder of its own for a test's saves, removed (after the saves on their way) at the end.
+struct TempSaves {
+    std::filesystem::path dir;
+    explicit TempSaves(const std::string& name)
+        : dir(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        savefile::setFolder(dir);
+    }
+    ~TempSaves() {
+        savefile::waitForWrites();
+        savefile::setFolder({});
+        std::filesystem::remove_all(dir);
+    }
+};
 
 class Delivery : public test::OrderingWorld {
 protected:
@@ -226,18 +244,7 @@ TEST_F(Delivery, APaidOrderComesBackWhenTheSceneIsLoadedAgain) {
 }
 
 TEST_F(Delivery, AGameStoppedAfterTheDeliverySaveButBeforeTheOrderWentDeliversItOnce) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sg-delivery-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    savefile::setFolder(dir);
-    struct Restore {
-        fs::path dir;
-        ~Restore() {
-            savefile::waitForWrites();
-            savefile::setFolder({});
-            fs::remove_all(dir);
-        }
-    } restore{dir};
+    TempSaves saves("sg-delivery");
 
     load(1, 500.0f);
     order({0, 1});
@@ -294,6 +301,50 @@ TEST_F(Delivery, TheTutorialOrderIsNotKept) {
     store().BuyProduct();
     EXPECT_TRUE(store().ordercoming);
     EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "");
+}
+
+}  // namespace
+}  // namespace sg
+
+namespace sg {
+namespace {
+
+// The scene save that holds a delivery's boxes fails (here its folder cannot be made; a full
+// disk or an I/O error does the same) while settings writes still work: the kept order stays in
+// the settings file until that save is on the disk, so a game stopped in between delivers the
+// paid boxes again instead of losing them; once the save goes through, the order goes.
+TEST_F(Delivery, AFailedDeliverySaveKeepsTheOrderUntilTheBoxesAreOnTheDisk) {
+    namespace fs = std::filesystem;
+    TempSaves saves("sg-delivery-fail");
+    const fs::path settings = saves.dir / "settings.db";
+    GameplayWorld::store = SettingsStore::open(settings);
+    Settings::install(GameplayWorld::store.get());
+
+    load(1, 500.0f);
+    order({0});
+    const std::string ticket = Settings::GetString(PendingOrder::kTicketKey);
+    ASSERT_TRUE(savefile::waitForWrites());  // the paid order is on the disk
+    // From now on the scene saves fail.
+    const fs::path blocked = saves.dir / "saves";
+    { std::ofstream(blocked) << "a file where the save folder should be"; }
+    savefile::setFolder(blocked);
+    ASSERT_TRUE(waitForDelivery(10.5f));
+    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "") << "let go in the game";
+    auto onDisk = [&] { return SettingsStore::open(settings, SettingsStore::Access::ReadOnly); };
+    EXPECT_NE(onDisk()->getString(PendingOrder::kBoxesKey), "")
+        << "kept on the disk while the boxes are not";
+    EXPECT_FALSE(savefile::waitForWrites(std::chrono::milliseconds(300))) << "held back";
+    EXPECT_FALSE(diskwriter::status().problem.empty()) << "the game says it cannot save";
+
+    fs::remove(blocked);  // space again
+    ASSERT_TRUE(savefile::waitForWrites());
+    std::string text, error;
+    ASSERT_EQ(savefile::read(blocked / "GamePlay_Manager.json", text, error),
+              savefile::ReadResult::Ok);
+    EXPECT_NE(text.find("\"deliveredOrder\": \"" + ticket + "\""), std::string::npos);
+    EXPECT_NE(text.find("ShirtBox0"), std::string::npos);
+    EXPECT_EQ(onDisk()->getString(PendingOrder::kBoxesKey), "");
+    EXPECT_TRUE(diskwriter::status().problem.empty());
 }
 
 }  // namespace

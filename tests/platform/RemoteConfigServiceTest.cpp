@@ -1,13 +1,17 @@
 // The remote configuration client against a real HTTP server on the loopback interface.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ads/LoopbackHttpServer.h"
 #include "platform/net/RemoteConfig.h"
+#include "platform/persist/DiskWriter.h"
 #include "support/LogCapture.h"
 
 namespace sg {
@@ -48,6 +52,7 @@ protected:
         });
         service.FetchConfigs(0, 0);
         service.waitAndPoll(5.0);
+        diskwriter::waitIdle();  // the cache the answer was written to
         return f;
     }
 
@@ -121,6 +126,31 @@ TEST_F(RemoteConfigTest, TheFetchRunsOffTheMainThreadAndIsDeliveredOnlyByPoll) {
     EXPECT_EQ(calls, 1);
 }
 
+// The game closes while a fetch waits for a slow server: the fetch stops at once (it does not
+// run out its time limit), its thread is joined, nothing is delivered, and no new fetch starts.
+TEST_F(RemoteConfigTest, ShuttingDownStopsAFetchOnItsWay) {
+    LoopbackHttpServer server({200, R"({"_adsEnabler": true})", 2500});
+    RemoteConfigService service;
+    service.setAddress(server.url());
+    HttpGetOptions http;
+    http.timeoutMs = 5000;
+    service.setHttpOptions(http);
+    int calls = 0;
+    service.addFetchCompleted([&calls](const ConfigResponse&) { ++calls; });
+    service.FetchConfigs(0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // connected and waiting
+    ASSERT_EQ(service.fetchesInFlight(), 1u);
+    const auto t0 = std::chrono::steady_clock::now();
+    service.shutdown();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(took, 1.5) << "stopped, not waited out (the server answers after 2.5 s)";
+    EXPECT_EQ(service.poll(), 0u);
+    service.FetchConfigs(0, 0);
+    EXPECT_EQ(service.fetchesInFlight(), 0u);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(RemoteConfigTest, TheCacheAnswersWhenTheServerDoesNot) {
     {
         LoopbackHttpServer server({200, R"({"_adsEnabler": true})"});
@@ -139,6 +169,43 @@ TEST_F(RemoteConfigTest, TheCacheAnswersWhenTheServerDoesNot) {
     LoopbackHttpServer garbage({200, "<html>"});
     RemoteConfigService service;
     EXPECT_EQ(fetch(service, garbage.url()).origin, ConfigOrigin::Cached);
+}
+
+// The disk fills while a new answer is written to the cache (a cap on the size of files the
+// process may write makes the write fail as a full disk does): the cache keeps the last answer
+// whole, and it still answers when the server is gone.
+TEST_F(RemoteConfigTest, ACacheWriteCutShortByAFullDiskKeepsTheOldCache) {
+    {
+        LoopbackHttpServer server({200, R"({"_adsEnabler": true})"});
+        RemoteConfigService service;
+        ASSERT_EQ(fetch(service, server.url()).origin, ConfigOrigin::Remote);
+    }
+    const std::string before = [&] {
+        std::ifstream in(cacheFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    {
+        LoopbackHttpServer server(
+            {200, "{\"_adsEnabler\": false, \"pad\": \"" + std::string(12000, 'x') + "\"}"});
+        RemoteConfigService service;
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit original{};
+        ::getrlimit(RLIMIT_FSIZE, &original);
+        rlimit capped = original;
+        capped.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+        const Fetched f = fetch(service, server.url());
+        ::setrlimit(RLIMIT_FSIZE, &original);
+        ::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(f.origin, ConfigOrigin::Remote);  // the answer itself is used
+    }
+    std::ifstream in(cacheFile, std::ios::binary);
+    const std::string after(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(after == before) << "the cache holds " << after.size()
+                                 << " bytes: " << after.substr(0, 40);
+    RemoteConfigService service;
+    EXPECT_EQ(fetch(service, LoopbackHttpServer::unusedUrl()).origin, ConfigOrigin::Cached);
+    EXPECT_TRUE(service.appConfig().GetBool("_adsEnabler"));
 }
 
 TEST_F(RemoteConfigTest, ADamagedOrOversizedCacheIsIgnored) {

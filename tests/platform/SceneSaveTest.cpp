@@ -10,8 +10,10 @@
 #include "support/LogCapture.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
+#include "platform/persist/DiskWriter.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SceneSave.h"
 #include "platform/save/SceneSaveManager.h"
@@ -85,7 +88,9 @@ std::string readAll(const fs::path& p) {
     return text;
 }
 
+/// Writes the file as another program would, once the game's own writes are on the disk.
 void writeFile(const fs::path& p, std::string_view text) {
+    savefile::waitForWrites();
     std::string error;
     ASSERT_TRUE(savefile::writeAtomically(p, text, error)) << error;
 }
@@ -118,6 +123,7 @@ protected:
         });
     }
     void TearDown() override {
+        savefile::waitForWrites();  // the game's saves into the folder before it goes
         world.reset();
         test::captureLog(false);
         savefile::setFolder({});
@@ -445,18 +451,68 @@ TEST_F(SceneSaveTest, ObjectsWithoutATemplateAreNotSaved) {
     EXPECT_TRUE(logged("Loner"));
 }
 
-TEST_F(SceneSaveTest, AWriteThatFailsIsLoggedAtTheNextSave) {
+// JSON nested far deeper than any save (a hostile or damaged file) wherever it sits: the file is
+// set aside as unreadable, no log line spells the nesting out, and the next start finds no file.
+TEST_F(SceneSaveTest, ASaveNestedTooDeepIsSetAsideWithoutSpellingItOut) {
+    const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+    // A save of one crate with the deep nesting put in place of one of its values.
+    const json crate = json::parse(savedText(1));
+    auto withDeep = [&](const std::function<void(json&)>& mark) {
+        json j = crate;
+        mark(j);
+        std::string t = j.dump();
+        const std::string marker = "\"@DEEP@\"";
+        return t.replace(t.find(marker), marker.size(), deep);
+    };
+    const struct {
+        const char* where;
+        std::string text;
+    } cases[] = {
+        {"a field value", withDeep([](json& j) {
+             j["objects"][0]["parts"][0]["components"][0]["fields"]["count"] = "@DEEP@";
+         })},
+        {"a part's path",
+         withDeep([](json& j) { j["objects"][0]["parts"][0]["path"] = "@DEEP@"; })},
+        {"a template name", withDeep([](json& j) { j["objects"][0]["template"] = "@DEEP@"; })},
+        {"the version", withDeep([](json& j) { j["version"] = "@DEEP@"; })},
+        {"a note", withDeep([](json& j) { j["notes"]["deliveredOrder"] = "@DEEP@"; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const fs::path& p : setAside()) fs::remove(p);
+        writeFile(file(), c.text);
+        logLines().clear();
+        load();  // the facility restores as its scene loads
+        EXPECT_EQ(facility().lastRestore().status, SceneSave::Result::Status::Unreadable);
+        EXPECT_EQ(setAside().size(), 1u);
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_TRUE(crates().empty());
+        for (const std::string& line : logLines())
+            EXPECT_LT(line.size(), 600u) << line.substr(0, 80);
+        EXPECT_EQ(SceneSave({crateKind()}).restore(load(), file()).status,
+                  SceneSave::Result::Status::NoFile);
+    }
+}
+
+// A save the disk refuses is logged at the next save, kept, and tried again until it goes
+// through: it reaches the disk once the way is clear.
+TEST_F(SceneSaveTest, AWriteThatFailsIsLoggedAndWrittenOnceItCanBe) {
     load();
     const fs::path blocked = dir / "blocked";
     writeFile(blocked, "a file where the save folder should be");
     savefile::setFolder(blocked);
+    changedCrate({0, 0, 0}, 7);
     EXPECT_TRUE(facility().save()) << "handed to the writer";
-    savefile::waitForWrites();
+    EXPECT_FALSE(savefile::waitForWrites(std::chrono::milliseconds(300)));
     EXPECT_FALSE(logged("could not save"));
     facility().save();
     EXPECT_TRUE(logged("could not save " + (blocked / "Yard.json").string()));
-    savefile::waitForWrites();
-    savefile::takeWriteFailures();  // the second one is this test's too
+    EXPECT_FALSE(diskwriter::status().problem.empty());
+    fs::remove(blocked);
+    ASSERT_TRUE(savefile::waitForWrites());
+    EXPECT_TRUE(diskwriter::status().problem.empty());
+    EXPECT_NE(readAll(blocked / "Yard.json").find("\"count\": 7"), std::string::npos);
+    diskwriter::takeFailures();  // this test's own
 }
 
 TEST_F(SceneSaveTest, FileNamesAreTheSceneNameMadeSafe) {

@@ -25,6 +25,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/persist/DataDir.h"
+#include "platform/persist/DiskWriter.h"
 #include "platform/sys/FailPoint.h"
 
 namespace sg {
@@ -358,6 +359,7 @@ TEST(SettingsStore, DamagedFileTakesItsJournalAlong) {
     {
         auto store = SettingsStore::open(file);
         store->setInt("late", 1);
+        ASSERT_TRUE(store->flush());
         journal = readBytes(wal);  // what a killed process would have left behind
     }
     ASSERT_FALSE(journal.empty());
@@ -478,9 +480,13 @@ void expectCrashKey(const SettingsStore& s, uint32_t i) {
     }
 }
 
+// The child writes keys one after another and, every few writes, waits for them to be
+// committed and reports how far that got; the parent kills it at some report. Every write
+// reported committed is in the file, and what the file holds is always the writes up to some
+// point, in order: never a later write without an earlier one.
 TEST(SettingsStore, CommittedWritesSurviveSigkill) {
-    for (uint32_t killAfter : {200u, 357u, 613u, 900u}) {
-        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " reported writes");
+    for (uint32_t killAfter : {20u, 35u, 61u, 90u}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " reports");
         TempDir dir;
         const fs::path file = dir.path() / "settings.db";
         int fds[2];
@@ -493,6 +499,8 @@ TEST(SettingsStore, CommittedWritesSurviveSigkill) {
             if (!store->isPersistent()) ::_exit(2);
             for (uint32_t i = 0; i < 1000000; ++i) {
                 writeCrashKey(*store, i);
+                if (i % 10 != 9) continue;
+                if (!store->flush()) ::_exit(3);
                 if (!writeAll(fds[1], &i, sizeof i)) ::_exit(3);
             }
             ::_exit(4);
@@ -503,7 +511,7 @@ TEST(SettingsStore, CommittedWritesSurviveSigkill) {
         uint32_t received = 0;
         bool killed = false;
         while (readIndex(fds[0], index)) {
-            EXPECT_EQ(index, last ? *last + 1 : 0u);
+            EXPECT_EQ(index, last ? *last + 10 : 9u);
             last = index;
             if (++received == killAfter) {
                 ::kill(child, SIGKILL);
@@ -513,16 +521,17 @@ TEST(SettingsStore, CommittedWritesSurviveSigkill) {
         ::close(fds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(killed) << "child stopped by itself after " << received << " writes";
+        ASSERT_TRUE(killed) << "child stopped by itself after " << received << " reports";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         ASSERT_TRUE(last.has_value());
 
         LogCapture log;
         auto store = SettingsStore::open(file);
         for (uint32_t i = 0; i <= *last; ++i) expectCrashKey(*store, i);
-        // The write in flight at the kill may or may not have made it, but never half-way.
-        if (store->hasKey(crashKey(*last + 1))) expectCrashKey(*store, *last + 1);
-        EXPECT_FALSE(store->hasKey(crashKey(*last + 2)));
+        // Writes after the last report may or may not have made it, but only as a prefix.
+        uint32_t end = *last + 1;
+        while (store->hasKey(crashKey(end))) expectCrashKey(*store, end++);
+        for (uint32_t i = end; i < end + 40; ++i) EXPECT_FALSE(store->hasKey(crashKey(i))) << i;
         EXPECT_TRUE(log.errors().empty());
         EXPECT_TRUE(asideFiles(file).empty());
     }
@@ -542,10 +551,12 @@ TEST(SettingsStore, ABatchReachesTheFileWholeOrNotAtAll) {
         store->setString("orderOnWay_boxes", "ShirtBox0");
         store->endBatch();
         EXPECT_FLOAT_EQ(store->getFloat("Totalcash"), 130.0f) << "reads see the batch at once";
+        ASSERT_TRUE(store->flush());
         auto before = SettingsStore::open(file);
         EXPECT_FLOAT_EQ(before->getFloat("Totalcash"), 150.0f);
         EXPECT_FALSE(before->hasKey("orderOnWay_boxes"));
         store->endBatch();
+        ASSERT_TRUE(store->flush());
         auto after = SettingsStore::open(file);
         EXPECT_FLOAT_EQ(after->getFloat("Totalcash"), 130.0f);
         EXPECT_EQ(after->getString("orderOnWay_boxes"), "ShirtBox0");
@@ -558,7 +569,8 @@ TEST(SettingsStore, ABatchReachesTheFileWholeOrNotAtAll) {
         store->beginBatch();
         store->setFloat("Totalcash", 30.0f);
         store->setString("orderOnWay_boxes", "PantBox0");
-        store->endBatch();  // killed here
+        store->endBatch();
+        store->flush();  // killed by the writer as it commits
         ::_exit(5);
     }
     int status = 0;
@@ -597,7 +609,9 @@ std::string runInChild(const std::function<std::string()>& body) {
 }
 
 // The child caps the size of files it may write (RLIMIT_FSIZE), which makes SQLite's writes
-// fail the way a full disk does, then lifts the cap and writes once more.
+// fail the way a full disk does: the writes stay in memory, the failure is logged once and named
+// as the reason the game cannot save, and once the cap is lifted every write waiting reaches the
+// file by itself, the last value of each key.
 TEST(SettingsStore, FailedWritesStayInMemoryAndAreSavedLater) {
     TempDir dir;
     const fs::path file = dir.path() / "settings.db";
@@ -606,6 +620,7 @@ TEST(SettingsStore, FailedWritesStayInMemoryAndAreSavedLater) {
         auto store = SettingsStore::open(file);
         if (!store->isPersistent()) return "store not persistent";
         store->setInt("before", 1);
+        if (!store->flush()) return "the first write did not go through";
 
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit original{};
@@ -621,6 +636,9 @@ TEST(SettingsStore, FailedWritesStayInMemoryAndAreSavedLater) {
                 if (store->getString(key) != value) return "value lost from memory: " + key;
             }
         }
+        if (store->flush(std::chrono::milliseconds(500))) return "writes went through the cap";
+        if (diskwriter::status().problem.empty()) return "no reason given for not saving";
+        if (diskwriter::status().waiting == 0) return "nothing waiting";
         const auto errors = log.errors();
         if (errors.empty()) return "no error logged for failed writes";
         for (std::size_t i = 0; i < errors.size(); ++i) {
@@ -630,9 +648,9 @@ TEST(SettingsStore, FailedWritesStayInMemoryAndAreSavedLater) {
         }
 
         if (::setrlimit(RLIMIT_FSIZE, &original) != 0) return "setrlimit restore failed";
-        log.clear();
         store->setInt("after", 2);
-        if (!log.errors().empty()) return "error after the cap was lifted: " + log.errors()[0];
+        if (!store->flush()) return "the writes waiting did not go through once possible";
+        if (!diskwriter::status().problem.empty()) return "still reports a problem";
         ::_exit(0);  // no orderly close: what was committed must already be on disk
     });
     ASSERT_EQ(problem, "");
@@ -645,6 +663,38 @@ TEST(SettingsStore, FailedWritesStayInMemoryAndAreSavedLater) {
                     std::string(20000, static_cast<char>('a' + i + 2)))
             << "big" << i;
     }
+}
+
+// Another program holds the settings file's write lock (a second copy of the game, a backup
+// tool): the game's writes return at once and wait in memory, in order, and go to the file as
+// soon as the lock goes.
+TEST(SettingsStore, WritesWaitForALockHeldElsewhereWithoutHoldingUpTheGame) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.db";
+    auto store = SettingsStore::open(file);
+    store->setInt("level", 1);
+    ASSERT_TRUE(store->flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The lock is held on this very thread: a write that waited for it would wait its full
+    // time out and fail, and would be missing from the file below.
+    for (int i = 2; i <= 5; ++i) store->setInt("level", i);
+    store->beginBatch();
+    store->setFloat("cash", 40.0f);
+    store->setString("order", "ShirtBox0");
+    store->endBatch();
+    EXPECT_EQ(store->getInt("level"), 5);
+    EXPECT_FALSE(store->flush(std::chrono::milliseconds(300))) << "nothing gets past the lock";
+    EXPECT_EQ(diskwriter::status().problem, "another program holds the saved game");
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(store->flush());
+    EXPECT_TRUE(diskwriter::status().problem.empty());
+    auto reopened = SettingsStore::open(file);
+    EXPECT_EQ(reopened->getInt("level"), 5);
+    EXPECT_EQ(reopened->getFloat("cash"), 40.0f);
+    EXPECT_EQ(reopened->getString("order"), "ShirtBox0");
 }
 
 // ---------------------------------------------------------------------------------------------

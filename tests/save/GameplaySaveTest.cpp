@@ -7,7 +7,10 @@
 #include <unistd.h>
 #include "support/LogCapture.h"
 
+#include <climits>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,14 +18,17 @@
 #include "core/GpManager_Cloth.h"
 #include "customers/CustomerHandler_Coth.h"
 #include "customers/SaveCustomerMovement_Cloth.h"
+#include "ordering/PendingOrder.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/path/PathFollower.h"
 #include "platform/path/WaypointPath.h"
 #include "platform/save/SaveFile.h"
+#include "platform/save/SceneSaveManager.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/SceneParts.h"
 #include "store/ProductBoxManager_Cloth.h"
+#include "store/ShelfHandler_Cloth.h"
 #include "support/GameplayWorld.h"
 
 namespace sg {
@@ -54,6 +60,7 @@ protected:
         });
     }
     void TearDown() override {
+        savefile::waitForWrites();  // the game's saves into the folder before it goes
         test::captureLog(false);
         savefile::setFolder({});
         GameplayWorld::TearDown();
@@ -275,6 +282,7 @@ TEST_F(GameplaySave, ASaveFileThatCannotBeReadLeavesAWorkingGame) {
         SCOPED_TRACE(c.name);
         for (const auto& p : setAside()) fs::remove(p);
         std::string error;
+        savefile::waitForWrites();  // the game's own saves first, then this file over them
         ASSERT_TRUE(savefile::writeAtomically(file(), c.text, error)) << error;
         GpManager_Cloth& gm = load();
         seconds(0.5f);
@@ -307,6 +315,326 @@ TEST_F(GameplaySave, AnUnknownTemplateIsSkippedAndTheRestComesBack) {
     EXPECT_EQ(boxes()[0]->name(), "Applebasket");
     EXPECT_NE(root("TestShopper"), nullptr);
     EXPECT_TRUE(setAside().empty()) << "a readable file stays where it is";
+}
+
+}  // namespace sg
+
+namespace sg {
+
+// A save that asks for more than the game ever makes (a damaged, edited or hostile file): the
+// boxes and customers past what a store holds are left out with one log line each, and every
+// saved count comes back within what it can mean, each change logged.
+TEST_F(GameplaySave, ASaveAskingForMoreThanTheGameMakesIsBounded) {
+    playAndPause();
+    nlohmann::json save = nlohmann::json::parse(fileText());
+    nlohmann::json box, shopper;
+    for (const auto& o : save["objects"]) {
+        if (o["template"] == "PantBox2") box = o;
+        if (o["template"] == "TestShopper") shopper = o;
+    }
+    ASSERT_FALSE(box.is_null());
+    ASSERT_FALSE(shopper.is_null());
+    auto fields = [](nlohmann::json& o, const char* cls) -> nlohmann::json& {
+        for (auto& part : o["parts"])
+            for (auto& c : part["components"])
+                if (c["class"] == cls) return c["fields"];
+        throw std::runtime_error(cls);
+    };
+    fields(box, "ProductBoxManager_Cloth")["totalvege_left"] = INT32_MAX;
+    fields(box, "ProductBoxManager_Cloth")["ProductNumber"] = -7;
+    fields(shopper, "SaveCustomerMovement_Cloth")["pickupproducts"] = INT32_MAX;
+    fields(shopper, "SaveCustomerMovement_Cloth")["currentnode"] = INT32_MAX;
+    save["objects"] = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i) save["objects"].push_back(box);
+    for (int i = 0; i < 50; ++i) save["objects"].push_back(shopper);
+    std::string error;
+    ASSERT_TRUE(savefile::writeAtomically(file(), save.dump(), error)) << error;
+
+    logLines().clear();
+    load();
+    EXPECT_EQ(boxes().size(), 100u);
+    size_t shoppers = 0;
+    for (const auto& r : world->activeScene()->roots())
+        if (r->name() == "TestShopper" && !r->isDestroyed()) ++shoppers;
+    EXPECT_EQ(shoppers, 8u);
+    int leftOut = 0;
+    for (const std::string& line : logLines())
+        if (line.find("left out") != std::string::npos) ++leftOut;
+    EXPECT_EQ(leftOut, 2) << "one line for the boxes, one for the customers";
+    auto& b = *boxes()[0]->getComponent<ProductBoxManager_Cloth>();
+    EXPECT_EQ(b.totalvege_left, 11);
+    EXPECT_EQ(b.ProductNumber, 0);
+    auto& walkState = *root("TestShopper")->getComponent<SaveCustomerMovement_Cloth>();
+    EXPECT_LE(walkState.pickupproducts, 24);
+    EXPECT_LE(walkState.currentnode, 1000);
+    EXPECT_TRUE(logged("totalvege_left"));
+    EXPECT_TRUE(logged("pickupproducts"));
+    seconds(0.5f);
+    EXPECT_EQ(b.StoreItems.size(), 12u);
+}
+
+}  // namespace sg
+
+namespace sg {
+
+// A save as the game wrote it before saves carried the shelves' keys (its exact text: one box of
+// twelve shirts delivered, three customers on their way, two of them carrying shirts, three
+// shirts left on the shelf, the delivered order noted): it loads, shelves from their keys, and
+// the next save carries the keys beside the boxes.
+TEST_F(GameplaySave, ASaveOfTheGameBeforeKeysInSavesLoadsWhole) {
+    const std::string text = R"({
+ "format": "storegame scene save",
+ "notes": {
+  "deliveredOrder": "1"
+ },
+ "objects": [
+  {
+   "kind": "customer",
+   "parts": [
+    {
+     "components": [
+      {
+       "class": "SaveCustomerMovement_Cloth",
+       "fields": {
+        "currentnode": 13,
+        "pickupproducts": 2,
+        "productnames_save": "Shirt"
+       }
+      }
+     ],
+     "path": []
+    },
+    {
+     "components": [
+      {
+       "class": "CustomerAIManager_Cloth",
+       "fields": {
+        "takenProduct": 5
+       }
+      },
+      {
+       "class": "PathFollower",
+       "fields": {
+        "currentWaypoint": 13
+       }
+      }
+     ],
+     "path": [
+      "Figure"
+     ],
+     "position": [
+      5.8199968338012695,
+      0.0,
+      12.84999942779541
+     ]
+    }
+   ],
+   "position": [
+    -9.600000381469727,
+    0.0,
+    10.019999504089355
+   ],
+   "rotation": [
+    0.0,
+    0.7071068286895752,
+    0.0,
+    0.7071068286895752
+   ],
+   "template": "Customer_Shirt_1"
+  },
+  {
+   "kind": "box",
+   "parts": [
+    {
+     "components": [
+      {
+       "class": "ProductBoxManager_Cloth",
+       "fields": {
+        "ProductNumber": 0,
+        "boxopen": false,
+        "totalvege_left": 11,
+        "vege_nam": "Shirt"
+       }
+      }
+     ],
+     "path": []
+    }
+   ],
+   "position": [
+    1.899999976158142,
+    0.2499999701976776,
+    10.5
+   ],
+   "rotation": [
+    1.3141916443970558e-09,
+    1.8412843472148666e-09,
+    8.161952891327928e-09,
+    1.0
+   ],
+   "template": "ShirtBox0"
+  },
+  {
+   "kind": "customer",
+   "parts": [
+    {
+     "components": [
+      {
+       "class": "SaveCustomerMovement_Cloth",
+       "fields": {
+        "currentnode": 6,
+        "pickupproducts": 1,
+        "productnames_save": "Shirt"
+       }
+      }
+     ],
+     "path": []
+    },
+    {
+     "components": [
+      {
+       "class": "CustomerAIManager_Cloth",
+       "fields": {
+        "takenProduct": 5
+       }
+      },
+      {
+       "class": "PathFollower",
+       "fields": {
+        "currentWaypoint": 6
+       }
+      }
+     ],
+     "path": [
+      "Figure"
+     ],
+     "position": [
+      10.91304874420166,
+      0.0,
+      4.534707546234131
+     ],
+     "rotation": [
+      0.0,
+      -0.9951310157775879,
+      0.0,
+      -0.09856128692626953
+     ]
+    }
+   ],
+   "position": [
+    -9.050000190734863,
+    0.0,
+    10.139999389648438
+   ],
+   "rotation": [
+    0.0,
+    0.7071068286895752,
+    0.0,
+    0.7071068286895752
+   ],
+   "template": "Customer_Shirt_2"
+  },
+  {
+   "kind": "customer",
+   "parts": [
+    {
+     "components": [
+      {
+       "class": "SaveCustomerMovement_Cloth",
+       "fields": {
+        "currentnode": 2,
+        "pickupproducts": 0,
+        "productnames_save": ""
+       }
+      }
+     ],
+     "path": []
+    },
+    {
+     "components": [
+      {
+       "class": "CustomerAIManager_Cloth",
+       "fields": {
+        "takenProduct": -1
+       }
+      },
+      {
+       "class": "PathFollower",
+       "fields": {
+        "currentWaypoint": 2
+       }
+      }
+     ],
+     "path": [
+      "Figure"
+     ],
+     "position": [
+      1.4206314086914062,
+      0.0,
+      7.3000006675720215
+     ],
+     "rotation": [
+      0.0,
+      0.3128315806388855,
+      0.0,
+      0.949808657169342
+     ]
+    }
+   ],
+   "position": [
+    -7.950000286102295,
+    0.0,
+    10.379999160766602
+   ],
+   "rotation": [
+    0.0,
+    0.7071068286895752,
+    0.0,
+    0.7071068286895752
+   ],
+   "template": "Customer_Shirt_4"
+  }
+ ],
+ "scene": "GamePlay_Manager",
+ "version": 1
+})";
+    for (const auto& [key, value] : {std::pair<const char*, int>{"ShirtShelf_Count", 3},
+                                     {"Shirtnumber", 2},
+                                     {"Pantnumber", -1},
+                                     {"Shoesnumber", -1},
+                                     {"Bagnumber", -1}})
+        Settings::SetInt(key, value);
+    Settings::SetString("ShirtShelf_Kind", "Shirt");
+    Settings::SetString("shopopen", "true");
+    Settings::SetString(PendingOrder::kTicketKey, "1");
+    std::string error;
+    ASSERT_TRUE(savefile::writeAtomically(file(), text, error)) << error;
+
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        GpManager_Cloth& gm = load();
+        seconds(0.3f);
+        ASSERT_NE(gm.saveFacility(), nullptr);
+        EXPECT_EQ(gm.saveFacility()->lastRestore().restored, 4);
+        ASSERT_EQ(boxes().size(), 1u);
+        auto& box = *boxes()[0]->getComponent<ProductBoxManager_Cloth>();
+        EXPECT_EQ(box.totalvege_left, 11);
+        EXPECT_EQ(box.StoreItems.size(), 12u);
+        int customers = 0, carried = 0;
+        for (const auto& r : world->activeScene()->roots())
+            if (auto* walk = r->getComponent<SaveCustomerMovement_Cloth>();
+                walk && r->activeInHierarchy() && !r->isDestroyed()) {
+                ++customers;
+                carried += walk->pickupproducts;
+            }
+        EXPECT_EQ(customers, 3);
+        EXPECT_EQ(carried, 3);
+        EXPECT_EQ(gm.ShelfManagers[0]->saveobjects, 3);
+        EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "") << "delivered, not again";
+    };
+    check("the save of the game before");
+    EXPECT_NE(fileText().find("\"setting:ShirtShelf_Count\": \"i:3\""), std::string::npos)
+        << "saved again at once, with the shelves' keys";
+    check("that save, loaded again");
 }
 
 }  // namespace sg

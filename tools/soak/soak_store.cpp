@@ -8,7 +8,9 @@
 //   soak_store [HOURS]          (default 8)
 //
 // Built in every preset; under the asan preset AddressSanitizer and LeakSanitizer watch it
-// (a leak makes the exit status non-zero).
+// (a leak makes the exit status non-zero). There AddressSanitizer keeps freed memory in a
+// quarantine of its own (256 MB unless told otherwise), which fills over the first hours and
+// looks like growth; the soak asks for a small one, so that growth it sees is the game's.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +29,13 @@
 #include "ServeCustomers.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SceneSaveManager.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reads its defaults from here (ASAN_OPTIONS still wins).
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=8:thread_local_quarantine_size_kb=256";
+}
+#endif
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace sg {
@@ -25,15 +26,35 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void initCurlOnce() {
+std::atomic<int> g_started{0};
+
+// A program that never started the library (a test) gets it started at its first fetch; the
+// game starts it on its main thread first (HttpLibrary), which makes this do nothing.
+void startIfNeeded() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        if (g_started.load() == 0) curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
+}
+
+// libcurl asks this often during a transfer, connecting and the TLS handshake included.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel && cancel->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 }  // namespace
 
+HttpLibrary::HttpLibrary() {
+    if (g_started.fetch_add(1) == 0) curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+HttpLibrary::~HttpLibrary() {
+    if (g_started.fetch_sub(1) == 1) curl_global_cleanup();
+}
+
 HttpGetResult httpGet(const std::string& url, const HttpGetOptions& options) {
-    initCurlOnce();
+    startIfNeeded();
     HttpGetResult r;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -49,10 +70,17 @@ HttpGetResult httpGet(const std::string& url, const HttpGetOptions& options) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (options.cancel) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, options.cancel);
+    }
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     curl_easy_cleanup(curl);
-    if (sink.tooLong) {
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        r.error = "stopped: the game is closing";
+    } else if (sink.tooLong) {
         r.error = "answer longer than " + std::to_string(options.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
         r.error = curl_easy_strerror(code);

@@ -1,15 +1,29 @@
 #pragma once
 // A blocking HTTP GET with a time limit and a size limit (libcurl). Meant for worker threads.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
 namespace sg {
 
+/// The HTTP library (libcurl and the TLS library under it) for the run: started once on the
+/// main thread before any fetch, and shut down, freeing all it holds, once every fetch has
+/// ended and before the program's exit handlers run (the TLS library cleans up in those).
+class HttpLibrary {
+public:
+    HttpLibrary();
+    ~HttpLibrary();
+    HttpLibrary(const HttpLibrary&) = delete;
+    HttpLibrary& operator=(const HttpLibrary&) = delete;
+};
+
 struct HttpGetOptions {
     long timeoutMs = 3000;         ///< the whole transfer, connecting included
     long connectTimeoutMs = 2000;  ///< connecting alone
     size_t maxBytes = 64 * 1024;   ///< a longer body is refused
+    /// When it turns true the transfer stops within a moment (the game is closing).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpGetResult {

@@ -1,9 +1,10 @@
 #include "platform/net/RemoteConfig.h"
 
 #include <chrono>
-#include <fstream>
 
 #include "platform/log/Log.h"
+#include "platform/persist/AtomicFile.h"
+#include "platform/persist/DiskWriter.h"
 
 namespace sg {
 
@@ -53,6 +54,11 @@ RemoteConfigService& RemoteConfigService::shared() {
 }
 
 RemoteConfigService::~RemoteConfigService() {
+    shutdown();
+}
+
+void RemoteConfigService::shutdown() {
+    m_stop = true;
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(m_mutex);
@@ -60,6 +66,8 @@ RemoteConfigService::~RemoteConfigService() {
     }
     for (auto& t : workers)
         if (t.joinable()) t.join();
+    std::lock_guard lock(m_mutex);
+    m_finished.clear();  // answers of stopped fetches are not delivered
 }
 
 RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& address,
@@ -70,44 +78,32 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
         why = "no address";
     } else {
         HttpGetResult r = httpGet(address, http);
+        if (!r.ok && http.cancel && http.cancel->load()) return {ConfigOrigin::Default, {}};
         if (!r.ok) {
             why = r.error;
         } else if (auto doc = parseConfigDocument(r.body, why)) {
-            if (!cacheFile.empty()) {
-                // Written aside and renamed, so a cut-off write never leaves half a file.
-                std::error_code ec;
-                auto tmp = cacheFile;
-                tmp += ".tmp";
-                {
-                    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-                    out << r.body;
-                }
-                std::filesystem::rename(tmp, cacheFile, ec);
-                if (ec) log::warn("remote config: cache not written: " + ec.message());
-            }
+            // The disk writer replaces the cache whole or not at all: a write the disk cuts
+            // short keeps the last cache (and a copy of the game that does not own the data
+            // folder writes none).
+            if (!cacheFile.empty())
+                diskwriter::submitFile(cacheFile, r.body, diskwriter::FileKind::BestEffort);
             return {ConfigOrigin::Remote, std::move(*doc)};
         }
     }
     if (!cacheFile.empty()) {
-        std::ifstream in(cacheFile, std::ios::binary);
-        if (in) {
-            // The cache only ever holds an answer the server gave within the size limit: a
-            // larger file is not one of ours and is not read into memory.
-            std::string text(http.maxBytes + 1, '\0');
-            in.read(text.data(), static_cast<std::streamsize>(text.size()));
-            text.resize(static_cast<size_t>(in.gcount()));
-            std::string cacheError;
-            std::optional<nlohmann::json> doc;
-            if (text.size() > http.maxBytes)
-                cacheError = "longer than " + std::to_string(http.maxBytes) + " bytes";
-            else
-                doc = parseConfigDocument(text, cacheError);
-            if (doc) {
-                log::info("remote config: no server answer (" + why + "); using the cache");
-                return {ConfigOrigin::Cached, std::move(*doc)};
-            }
-            log::warn("remote config: cache unreadable (" + cacheError + ")");
+        // The cache only ever holds an answer the server gave within the size limit: a larger
+        // file is not one of ours and is not read into memory.
+        std::string text, cacheError;
+        const atomicfile::ReadResult read =
+            atomicfile::read(cacheFile, text, cacheError, http.maxBytes);
+        std::optional<nlohmann::json> doc;
+        if (read == atomicfile::ReadResult::Ok) doc = parseConfigDocument(text, cacheError);
+        if (doc) {
+            log::info("remote config: no server answer (" + why + "); using the cache");
+            return {ConfigOrigin::Cached, std::move(*doc)};
         }
+        if (read != atomicfile::ReadResult::Missing)
+            log::warn("remote config: cache unreadable (" + cacheError + ")");
     }
     log::info("remote config: no server answer (" + why + "); using the defaults");
     return {ConfigOrigin::Default, nlohmann::json::object()};
@@ -121,8 +117,11 @@ void RemoteConfigService::startFetch() {
     m_finished.push_back(std::move(f));
 #else
     std::lock_guard lock(m_mutex);
+    if (m_stop) return;
     ++m_inFlight;
-    m_workers.emplace_back([this, address = m_address, cache = m_cacheFile, http = m_http] {
+    HttpGetOptions options = m_http;
+    options.cancel = &m_stop;
+    m_workers.emplace_back([this, address = m_address, cache = m_cacheFile, http = options] {
         Finished f = fetchNow(address, cache, http);
         std::lock_guard inner(m_mutex);
         m_finished.push_back(std::move(f));

@@ -4,6 +4,7 @@
 // delivers the result on the main thread when `poll` runs. Each result says where its values
 // came from: the server, the cache on disk (the last good server answer) or the defaults.
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -46,7 +47,7 @@ public:
     using FetchCompleted = std::function<void(const ConfigResponse&)>;
 
     RemoteConfigService() = default;
-    ~RemoteConfigService();  ///< waits for fetches still on their way (bounded by the timeout)
+    ~RemoteConfigService();  ///< stops the fetches still on their way (see shutdown)
     RemoteConfigService(const RemoteConfigService&) = delete;
     RemoteConfigService& operator=(const RemoteConfigService&) = delete;
 
@@ -75,6 +76,10 @@ public:
     /// Main thread: waits (up to the seconds given) until a fetch has finished and delivers it.
     bool waitAndPoll(double seconds);
     size_t fetchesInFlight() const;
+    /// Stops every fetch on its way (each ends within a moment, its answer dropped), waits for
+    /// their threads, and starts no more. The game calls it before main returns, while the
+    /// HTTP library is still there.
+    void shutdown();
 
     const AppConfig& appConfig() const { return m_config; }
 
@@ -96,6 +101,7 @@ private:
     std::vector<Finished> m_finished;
     std::vector<std::thread> m_workers;
     size_t m_inFlight = 0;
+    std::atomic<bool> m_stop{false};
 };
 
 }  // namespace sg

@@ -1,5 +1,7 @@
 #include "platform/object/ClassInfo.h"
 
+#include <cstdint>
+
 #include <charconv>
 
 #include "platform/log/Log.h"
@@ -42,7 +44,11 @@ int32_t parseIntArg(MethodArgs a) {
     const std::string& s = a[0];
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc{}) {
-        float f = parseFloatArg(a);
+        // "2.5" or "1e20": the nearest whole number that fits, and 0 for no number at all.
+        const float f = parseFloatArg(a);
+        if (!(f == f)) return 0;
+        if (f <= -2147483648.0f) return INT32_MIN;
+        if (f >= 2147483647.0f) return INT32_MAX;
         return static_cast<int32_t>(f);
     }
     return v;

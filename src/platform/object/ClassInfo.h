@@ -160,15 +160,23 @@ struct FieldDesc {
     const TypeDesc* type = nullptr;
     bool saved = false;  ///< kept by the scene save
     std::function<void*(Component&)> address;
+    /// A number field's meaning: what it can hold (a count, an index). A saved value read back
+    /// outside it is brought to the nearest end.
+    bool ranged = false;
+    double min = 0;
+    double max = 0;
 };
 
 /// Arguments of an operation called by name, as text ("12", "0.5", "true", "GamePlay_Manager").
 using MethodArgs = std::span<const std::string>;
 
 struct MethodDesc {
+    /// What the one argument of an operation is, so that callers can check it first.
+    enum class Arg { None, Int, Float, Bool, String };
     std::string name;
     int arity = 0;
     std::function<void(Component&, MethodArgs)> call;
+    Arg arg = Arg::None;
 };
 
 struct ClassInfo {
@@ -214,6 +222,14 @@ public:
     ClassBuilder& saved(const char* name, M T::*member) {
         return field(name, member, true);
     }
+    /// The values the field added last can mean (a number field: `min` to `max`).
+    ClassBuilder& range(double min, double max) {
+        FieldDesc& f = m_info.fields.back();
+        f.ranged = true;
+        f.min = min;
+        f.max = max;
+        return *this;
+    }
 
     ClassBuilder& method(const char* name, void (T::*fn)()) {
         m_info.methods.push_back(
@@ -221,35 +237,43 @@ public:
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(int32_t)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
-                                      (static_cast<T&>(c).*fn)(detail::parseIntArg(a));
-                                  }});
+        m_info.methods.push_back(
+            {name, 1,
+             [fn](Component& c, MethodArgs a) { (static_cast<T&>(c).*fn)(detail::parseIntArg(a)); },
+             MethodDesc::Arg::Int});
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(float)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
+        m_info.methods.push_back({name, 1,
+                                  [fn](Component& c, MethodArgs a) {
                                       (static_cast<T&>(c).*fn)(detail::parseFloatArg(a));
-                                  }});
+                                  },
+                                  MethodDesc::Arg::Float});
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(bool)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
+        m_info.methods.push_back({name, 1,
+                                  [fn](Component& c, MethodArgs a) {
                                       (static_cast<T&>(c).*fn)(detail::parseBoolArg(a));
-                                  }});
+                                  },
+                                  MethodDesc::Arg::Bool});
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(std::string)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
-                                      (static_cast<T&>(c).*fn)(detail::stringArg(a));
-                                  }});
+        m_info.methods.push_back(
+            {name, 1,
+             [fn](Component& c, MethodArgs a) { (static_cast<T&>(c).*fn)(detail::stringArg(a)); },
+             MethodDesc::Arg::String});
         return *this;
     }
     /// A routine called by name is started on the component.
     ClassBuilder& method(const char* name, Routine (T::*fn)(std::string)) {
-        m_info.methods.push_back({name, 1, [fn](Component& c, MethodArgs a) {
+        m_info.methods.push_back({name, 1,
+                                  [fn](Component& c, MethodArgs a) {
                                       detail::startRoutineOn(
                                           c, (static_cast<T&>(c).*fn)(detail::stringArg(a)));
-                                  }});
+                                  },
+                                  MethodDesc::Arg::String});
         return *this;
     }
 

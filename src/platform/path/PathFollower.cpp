@@ -16,6 +16,7 @@ void PathFollower::describe(ClassBuilder<PathFollower>& b) {
         .field("playOnEnable", &PathFollower::playOnEnable)
         .field("snapToStart", &PathFollower::snapToStart)
         .saved("currentWaypoint", &PathFollower::currentWaypoint)
+        .range(0, 100000)
         .field("waypointReached", &PathFollower::waypointReached)
         .method("play", &PathFollower::play)
         .method("pause", &PathFollower::pause)

@@ -3,40 +3,55 @@
 // one SQLite file per installation (see DataDir.h for where it lives).
 //
 // Reads come from an in-memory copy and never touch the disk, so code may read keys every
-// frame. Every write is committed to the file before the call returns (WAL journal,
-// synchronous=NORMAL), so it survives the process being killed right afterwards.
+// frame. Writes change the copy at once and go to the disk writer (DiskWriter.h), so a frame
+// never waits for the disk either: each write, or each batch (below), is committed there in the
+// order the game made them, and once committed it survives the process being killed (WAL
+// journal, synchronous=NORMAL). A write the disk refuses, or that another program's lock holds
+// up, stays in memory and is committed as soon as it can be, in order.
+//
+// Every value is read through its key's meaning (StoredKeys.h): one the file holds, or the game
+// writes, outside what the key can mean is brought within it and the change is logged.
 //
 // Nothing here throws or aborts the game: a damaged file is moved aside and replaced by a fresh
-// one, a file that cannot be opened at all leaves the store working from memory only, and a
-// write the disk refuses keeps its value in memory and is saved with the next write that goes
-// through.
+// one; a file that can be read but not written (a read-only or full disk) is read, and the
+// game's writes wait until the disk takes them; a file that cannot be read at all leaves the
+// store working from memory only.
 //
-// Not thread-safe: the store (and the Settings facade below) belong to the main thread.
+// Not thread-safe: the store (and the Settings facade below) belong to the main thread; only
+// its commits run on the disk writer's thread.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <variant>
+#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/persist/DiskWriter.h"
+#include "platform/persist/SettingValue.h"
+#include "platform/persist/SettingsDb.h"
 
 namespace sg {
 
-class SettingsStore {
+class SettingsStore : private SettingsCommitter {
 public:
+    enum class Access {
+        ReadWrite,  ///< the game's own store
+        ReadOnly,   ///< another copy of the game owns the folder: read it, never write to it
+    };
     /// Opens (or creates) the store kept in `file`, creating its folders. Never fails: see the
     /// note at the top of this file for what happens to damaged or unusable files.
-    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file,
+                                               Access access = Access::ReadWrite);
     /// A store that lives in memory only (tests, headless runs without a data folder).
     static std::unique_ptr<SettingsStore> inMemory();
 
-    ~SettingsStore();
+    /// Waits a little for its writes still queued (a few seconds), then closes.
+    virtual ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -60,8 +75,18 @@ public:
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
 
-    /// False when the store runs from memory only (made by inMemory(), or no file could be used).
-    bool isPersistent() const { return m_db != nullptr; }
+    /// Waits (at most `limit`) until every write made so far is in the file. True when it is.
+    bool flush(std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+    enum class Mode {
+        Memory,          ///< no file: made by inMemory(), or no file could be read
+        Writing,         ///< the file is read and written
+        WaitingToWrite,  ///< the file is read; the disk refuses writes for now (full, read-only)
+        ReadOnly,        ///< the file is read and never written (Access::ReadOnly)
+    };
+    Mode mode() const { return m_mode.load(); }
+    /// True when the store reads a file (in any mode but Memory).
+    bool isPersistent() const { return mode() != Mode::Memory; }
     /// The file given to open(); empty for a memory-only store made by inMemory().
     const std::filesystem::path& file() const { return m_file; }
 
@@ -73,35 +98,31 @@ private:
             return std::hash<std::string_view>{}(s);
         }
     };
-    using Value = std::variant<int32_t, float, std::string>;
+    using Value = SettingValue;
     struct Entry {
         Value value;
-        bool saved = false;  // the file holds this exact value
+        bool queued = false;  // the file holds this value, or a write of it is on its way
     };
     using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
-    explicit SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {}
+    SettingsStore(std::filesystem::path file, Mode mode) : m_file(std::move(file)), m_mode(mode) {}
 
-    enum class OpenResult { Ok, Damaged, Unavailable };
-    OpenResult openFile(std::string& reason);
-    OpenResult loadRows(std::string& reason);
-    void closeFile(bool damaged);
-
+    /// Reads the open file into memory; false (with `reason`) when it cannot be read.
+    SettingsDb::Result load(std::string& reason);
     void set(std::string_view key, Value value);
-    int writeEntry(const std::string& key, const Value& value);
-    int writePending();
-    void reportWriteFailure(int rc);
+    /// Brings a value within its key's meaning (see StoredKeys.h), logging what it changed.
+    static bool readThroughMeaning(std::string_view key, SettingValue& value, const char* where);
+    /// Hands every value not yet queued to the disk writer, as one commit.
+    void queueUnsaved();
+
+    Outcome commitWrites(const std::vector<SettingWrite>& writes, std::string& error) override;
 
     std::filesystem::path m_file;
+    std::atomic<Mode> m_mode;
     Map m_values;
-    std::size_t m_unsaved = 0;  // entries with saved == false (persistent stores only)
+    std::vector<std::string> m_pending;  // keys written and not yet handed to the disk writer
     int m_batchDepth = 0;
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_upsert = nullptr;
-    sqlite3_stmt* m_begin = nullptr;
-    sqlite3_stmt* m_commit = nullptr;
-    sqlite3_stmt* m_rollback = nullptr;
-    std::set<int> m_reportedFailures;  // SQLite result codes already logged
+    SettingsDb m_db;  // the disk writer's while the store is open
 };
 
 /// The process-wide current store for the game's components. Reads and writes go to the store

@@ -2,6 +2,7 @@
 // The scene save's files: where they live, writing one so that a crash never leaves half a
 // file, reading one back, and setting a damaged one aside.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,18 +22,17 @@ std::filesystem::path folder();
 /// then `file` is untouched.
 bool writeAtomically(const std::filesystem::path& file, std::string_view text, std::string& error);
 
-/// Hands the same write to the save writer, a thread of its own, so that the caller does not
-/// wait for the disk. A newer text for a file whose write has not begun replaces the older one;
-/// writes of one file happen in the order given. The writer's thread ends when it has nothing
-/// left to write; at the end of the program the writes still waiting are finished first.
+/// Hands the same write to the disk writer (DiskWriter.h), so that the caller does not wait
+/// for the disk: in the order the game hands over its writes, settings and files alike, each
+/// one retried until it is on the disk. Nothing is queued while another copy of the game owns
+/// the data folder (logged).
 void writeInBackground(std::filesystem::path file, std::string text);
-/// Waits until every write handed over so far is done (on the disk, or failed).
-void waitForWrites();
-/// The background writes that failed since the last call, as "<file>: <error>".
-std::vector<std::string> takeWriteFailures();
+/// Waits (at most `limit`) until every write handed over so far is on the disk; true when so.
+bool waitForWrites(std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 enum class ReadResult { Ok, Missing, Failed };
-/// The whole file as text.
+/// The whole file as text: the save still on its way to the disk if there is one, else the
+/// file.
 ReadResult read(const std::filesystem::path& file, std::string& text, std::string& error);
 
 /// Moves `file` to `<file>.damaged-<UTC time>` (with "-2", "-3"... when taken); never

@@ -5,8 +5,10 @@
 
 namespace sg {
 
-SaveKind SaveKind::withComponent(std::string name, std::string className, TemplateLookup lookup) {
+SaveKind SaveKind::withComponent(std::string name, std::string className, TemplateLookup lookup,
+                                 std::size_t most) {
     SaveKind kind;
+    kind.most = most;
     kind.name = std::move(name);
     kind.matches = [className = std::move(className)](const GameObject& o) {
         return o.getComponentByClass(className) != nullptr;

@@ -6,6 +6,7 @@
 // save writes that name and the restore copies the same template again. The engine knows no game
 // class: a kind names the component class that marks its objects, as text.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,13 @@ struct SaveKind {
     std::string name;  ///< written into the file and the log ("box", "customer")
     std::function<bool(const GameObject&)> matches;
     TemplateLookup findTemplate;
+    /// The most objects of this kind the game itself makes; a file asking for more brings back
+    /// this many (the rest is left out, logged).
+    std::size_t most = static_cast<std::size_t>(-1);
 
-    /// Objects that carry a component of class `className` (exact spelling).
-    static SaveKind withComponent(std::string name, std::string className, TemplateLookup lookup);
+    /// Objects that carry a component of class `className` (exact spelling), at most `most`.
+    static SaveKind withComponent(std::string name, std::string className, TemplateLookup lookup,
+                                  std::size_t most = static_cast<std::size_t>(-1));
 };
 
 /// Where the templates of a kind are found.

@@ -115,7 +115,7 @@ bool readRef(const json& j, RefBase& ref, const RefContext& ctx, std::string& er
     const std::string className = j["class"].get<std::string>();
     Component* c = componentOf(*object, className, j.value("index", int64_t{0}));
     if (!c) {
-        error = "'" + object->name() + "' has no " + className;
+        error = "'" + object->name() + "' has no " + briefText(className);
         return false;
     }
     ref.setId(c->slot());
@@ -221,8 +221,63 @@ bool read(const json& j, void* p, const TypeDesc* t, const RefContext& ctx, std:
             error = "events are not saved";
             return false;
     }
-    error = "a value of the wrong type: " + j.dump();
+    error = "a value of the wrong type: " + brief(j);
     return false;
+}
+
+std::string briefText(std::string_view text) {
+    constexpr size_t kMost = 60;
+    if (text.size() <= kMost) return std::string(text);
+    return std::string(text.substr(0, kMost)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string brief(const json& j) {
+    if (j.is_array()) return "a list of " + std::to_string(j.size());
+    if (j.is_object()) return "an object of " + std::to_string(j.size()) + " members";
+    if (j.is_string()) return "\"" + briefText(j.get_ref<const std::string&>()) + "\"";
+    return j.dump();  // a number, true, false or null: short
+}
+
+std::string briefPath(const json& path) {
+    if (!path.is_array()) return brief(path);
+    constexpr size_t kMostSteps = 8;
+    std::string out;
+    for (size_t i = 0; i < path.size() && i < kMostSteps; ++i) {
+        const json& s = path[i];
+        if (i > 0) out += '/';
+        if (s.is_string())
+            out += briefText(s.get_ref<const std::string&>());
+        else if (s.is_array() && s.size() == 2 && s[0].is_string() && s[1].is_number_integer())
+            out += briefText(s[0].get_ref<const std::string&>()) + "[" + s[1].dump() + "]";
+        else
+            out += "(" + brief(s) + ")";
+    }
+    if (path.size() > kMostSteps) out += "/... (" + std::to_string(path.size()) + " steps)";
+    return out.empty() ? std::string("(the object itself)") : out;
+}
+
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest && (deepest = depth) > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 json step(const GameObject& o) {
@@ -271,7 +326,7 @@ GameObject* resolve(const std::vector<std::unique_ptr<GameObject>>& level, const
                 break;
             }
         if (!found) {
-            error = "no object at " + path.dump();
+            error = "no object at " + briefPath(path);
             return nullptr;
         }
         here = &found->children();

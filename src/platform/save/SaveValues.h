@@ -42,6 +42,19 @@ bool write(void* p, const TypeDesc* t, const RefContext& ctx, json& out);
 /// as it was).
 bool read(const json& j, void* p, const TypeDesc* t, const RefContext& ctx, std::string& error);
 
+/// A short, bounded description of a value read from a file, for a log line: a scalar as it
+/// is (a text cut short), a list or an object by its size. It never walks into the value, so
+/// any nesting is safe to describe.
+std::string brief(const json& j);
+/// A text from a file cut short for a log line.
+std::string briefText(std::string_view text);
+/// A path of steps as a log line shows it ("Shelf/Slot[2]"), bounded like `brief`.
+std::string briefPath(const json& path);
+
+/// How deeply `text` nests its lists and objects (outside its strings); stops counting past
+/// `limit`, so a hostile text costs one pass over it.
+int nestingDepth(std::string_view text, int limit);
+
 /// The step that names `o` among its siblings.
 json step(const GameObject& o);
 /// Steps from `base` (exclusive) down to `o`; from the scene's roots when `base` is null.

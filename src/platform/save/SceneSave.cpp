@@ -1,7 +1,9 @@
 #include "platform/save/SceneSave.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <map>
 
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
@@ -15,6 +17,8 @@ namespace {
 
 using savevalues::json;
 constexpr float kPoseEpsilon = 1e-5f;
+/// How deep a save may nest its lists and objects.
+constexpr int kMostNesting = 64;
 
 bool near(float a, float b) {
     return std::fabs(a - b) <= kPoseEpsilon;
@@ -161,8 +165,35 @@ struct Reader {
     World& world;
     const std::string& templateName;
 
+    /// A number read back outside what its field can mean comes to the nearest end of it.
+    void keepInRange(const FieldDesc& f, void* at, const std::string& className) {
+        double v = 0;
+        if (f.type->kind == FieldKind::Int)
+            v = *static_cast<int32_t*>(at);
+        else if (f.type->kind == FieldKind::Float)
+            v = *static_cast<float*>(at);
+        else
+            return;
+        if (v >= f.min && v <= f.max) return;
+        const double kept = v < f.min ? f.min : f.max;
+        if (f.type->kind == FieldKind::Int)
+            *static_cast<int32_t*>(at) = static_cast<int32_t>(kept);
+        else
+            *static_cast<float*>(at) = static_cast<float>(kept);
+        auto number = [](double d) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.9g", d);
+            return std::string(buf);
+        };
+        log::warn("scene save: '" + savevalues::briefText(templateName) +
+                  "': " + savevalues::briefText(className) + "." + f.name + " " + number(v) +
+                  " is outside " + number(f.min) + " to " + number(f.max) + "; read as " +
+                  number(kept));
+    }
+
     void skip(const std::string& what) {
-        log::warn("scene save: '" + templateName + "': " + what + "; skipped");
+        log::warn("scene save: '" + savevalues::briefText(templateName) + "': " + what +
+                  "; skipped");
     }
 
     void readPart(GameObject& copy, const json& part) {
@@ -172,25 +203,26 @@ struct Reader {
         std::string error;
         if (!part["path"].empty())
             target = savevalues::resolve(copy.children(), part["path"], error);
-        if (!target) return skip("part " + part["path"].dump() + " (" + error + ")");
+        const std::string where = savevalues::briefPath(part["path"]);
+        if (!target) return skip("part " + where + " (" + error + ")");
         const bool isRoot = target == &copy;
         if (!isRoot && part.contains("position")) {
             if (numbers(part["position"], 3))
                 target->setLocalPosition(vec3Of(part["position"]));
             else
-                skip("the position of part " + part["path"].dump());
+                skip("the position of part " + where);
         }
         if (!isRoot && part.contains("rotation")) {
             if (turn(part["rotation"]))
                 target->setLocalRotation(quatOf(part["rotation"]));
             else
-                skip("the rotation of part " + part["path"].dump());
+                skip("the rotation of part " + where);
         }
         if (part.contains("scale")) {
             if (numbers(part["scale"], 3))
                 target->setLocalScale(vec3Of(part["scale"]));
             else
-                skip("the scale of part " + part["path"].dump());
+                skip("the scale of part " + where);
         }
         if (!part.contains("components")) return;
         if (!part["components"].is_array()) return skip("components that are not a list");
@@ -212,17 +244,21 @@ struct Reader {
                 component = c.get();
                 break;
             }
-        if (!component) return skip("'" + target.name() + "' has no " + className);
+        if (!component)
+            return skip("'" + target.name() + "' has no " + savevalues::briefText(className));
         const ClassInfo& info = component->classInfo();
         for (const auto& [name, value] : entry["fields"].items()) {
             const FieldDesc* f = info.field(name);
             if (!f || !f->saved) {
-                skip(className + "." + name + " (not a saved field)");
+                skip(savevalues::briefText(className + "." + name) + " (not a saved field)");
                 continue;
             }
             std::string error;
-            if (!savevalues::read(value, f->address(*component), f->type, ctx, error))
-                skip(className + "." + name + " (" + error + ")");
+            void* at = f->address(*component);
+            if (!savevalues::read(value, at, f->type, ctx, error))
+                skip(savevalues::briefText(className + "." + name) + " (" + error + ")");
+            else if (f->ranged)
+                keepInRange(*f, at, className);
         }
     }
 };
@@ -291,6 +327,12 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
         result.reason = "the file is empty";
         return result;
     }
+    // No save the game writes nests deeper than a dozen levels; a file that does is not one of
+    // ours, and nothing below should walk through such a value.
+    if (const int depth = savevalues::nestingDepth(text, kMostNesting); depth > kMostNesting) {
+        result.reason = "nested deeper than " + std::to_string(kMostNesting) + " levels";
+        return result;
+    }
     json file = json::parse(text, nullptr, false);
     if (file.is_discarded()) {
         result.reason = "not JSON: damaged or cut short";
@@ -302,9 +344,10 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
     }
     if (!file.contains("version") || !file["version"].is_number_integer() ||
         file["version"].get<int64_t>() != kVersion) {
-        result.reason = "a save of version " +
-                        (file.contains("version") ? file["version"].dump() : std::string("?")) +
-                        "; this game reads version " + std::to_string(kVersion);
+        result.reason =
+            "a save of version " +
+            (file.contains("version") ? savevalues::brief(file["version"]) : std::string("?")) +
+            "; this game reads version " + std::to_string(kVersion);
         return result;
     }
     if (!file.contains("objects") || !file["objects"].is_array()) {
@@ -320,7 +363,8 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
                 if (value.is_string())
                     result.notes.insert_or_assign(key, value.get<std::string>());
                 else
-                    log::warn("scene save: the note '" + key + "' is not a text; left out");
+                    log::warn("scene save: the note '" + savevalues::briefText(key) +
+                              "' is not a text; left out");
             }
         }
     }
@@ -331,6 +375,8 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
     // saved values are in; each then becomes a root of the scene and wakes up.
     GameObject& holder = scene.createObject("SceneSaveRestoring");
     holder.setActive(false);
+    std::map<const SaveKind*, std::size_t> ofKind;  // restored so far, by kind
+    std::map<const SaveKind*, std::size_t> beyond;  // left out past the kind's most
     for (const json& entry : file["objects"]) {
         if (!entry.is_object() || !entry.contains("template") || !entry["template"].is_string() ||
             !entry.contains("kind") || !entry["kind"].is_string() ||
@@ -345,15 +391,21 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
         const std::string kindName = entry["kind"].get<std::string>();
         const SaveKind* k = kind(kindName);
         if (!k) {
-            log::warn("scene save: '" + name + "' is of an unknown kind '" + kindName +
-                      "'; skipped");
+            log::warn("scene save: '" + savevalues::briefText(name) + "' is of an unknown kind '" +
+                      savevalues::briefText(kindName) + "'; skipped");
+            ++result.skipped;
+            continue;
+        }
+        if (ofKind[k] >= k->most) {
+            ++beyond[k];
             ++result.skipped;
             continue;
         }
         const GameObject* tpl = k->findTemplate ? k->findTemplate(world, name) : nullptr;
         GameObject* copy = tpl ? world.instantiate(*tpl, &holder) : nullptr;
         if (!copy) {
-            log::warn("scene save: no template '" + name + "' for a " + kindName + "; skipped");
+            log::warn("scene save: no template '" + savevalues::briefText(name) + "' for a " +
+                      savevalues::briefText(kindName) + "; skipped");
             ++result.skipped;
             continue;
         }
@@ -365,13 +417,16 @@ SceneSave::Result SceneSave::restoreText(Scene& scene, std::string_view text) co
         // As a root its local pose is its world pose.
         copy->setParent(nullptr, false);
         ++result.restored;
+        ++ofKind[k];
     }
+    for (const auto& [k, n] : beyond)
+        log::warn("scene save: " + std::to_string(n) + " more of kind '" + k->name + "' than the " +
+                  std::to_string(k->most) + " the game makes; left out");
     world.destroy(&holder);
     return result;
 }
 
 SceneSave::Result SceneSave::restore(Scene& scene, const std::filesystem::path& file) const {
-    savefile::waitForWrites();  // a save still on its way to the disk is read whole
     std::string text, error;
     switch (savefile::read(file, text, error)) {
         case savefile::ReadResult::Missing:

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/DiskWriter.h"
 #include "platform/save/SaveFile.h"
 
 namespace sg {
@@ -55,14 +56,18 @@ bool SceneSaveManager::save(std::string_view sceneName) {
         log::info("scene save: no data folder; '" + scene->name() + "' is not saved");
         return false;
     }
+    if (!diskwriter::writable()) {
+        log::info("scene save: another copy of the game owns the data folder; '" + scene->name() +
+                  "' is not saved");
+        return false;
+    }
     // The frame goes on while the file goes to the disk; a failure is logged at the next save.
     savefile::writeInBackground(std::move(file), m_save.capture(*scene));
     return true;
 }
 
 void SceneSaveManager::reportWriteFailures() {
-    for (const std::string& failure : savefile::takeWriteFailures())
-        log::error("scene save: could not save " + failure);
+    diskwriter::logFailures();
 }
 
 }  // namespace sg

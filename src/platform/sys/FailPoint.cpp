@@ -17,7 +17,8 @@ namespace {
 struct State {
     std::mutex mutex;
     bool counting = false;
-    std::string target;  // the point that kills, when not counting
+    bool failing = false;  // the target fails instead of killing
+    std::string target;    // the point that kills (or fails), when not counting
     long killAt = 0;
     std::map<std::string, long, std::less<>> counts;
 };
@@ -44,10 +45,14 @@ void configure(const std::string& setting) {
     std::lock_guard lock(s.mutex);
     s.counts.clear();
     s.counting = false;
+    s.failing = false;
     s.target.clear();
     s.killAt = 0;
     if (setting == "count") {
         s.counting = true;
+    } else if (setting.size() > 5 && setting.ends_with(":fail")) {
+        s.failing = true;
+        s.target = setting.substr(0, setting.size() - 5);
     } else if (size_t colon = setting.rfind(':'); colon != std::string::npos && colon > 0) {
         long n = 0;
         const char* first = setting.data() + colon + 1;
@@ -59,7 +64,8 @@ void configure(const std::string& setting) {
         }
     }
     if (!s.counting && s.target.empty() && !setting.empty())
-        std::fprintf(stderr, "failpoint: SG_FAILPOINT=\"%s\" is neither \"count\" nor NAME:N\n",
+        std::fprintf(stderr,
+                     "failpoint: SG_FAILPOINT=\"%s\" is neither \"count\", NAME:N nor NAME:fail\n",
                      setting.c_str());
     g_mode.store(s.counting || !s.target.empty() ? 2 : 1, std::memory_order_release);
 }
@@ -84,10 +90,22 @@ void reach(std::string_view name) {
     if (mode != 2) return;
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.counting && name != s.target) return;
+    if (s.failing || (!s.counting && name != s.target)) return;
     auto it = s.counts.find(name);
     if (it == s.counts.end()) it = s.counts.emplace(std::string(name), 0).first;
     if (++it->second == s.killAt && !s.counting) ::kill(::getpid(), SIGKILL);
+}
+
+bool failing(std::string_view name) {
+    int mode = g_mode.load(std::memory_order_acquire);
+    if (mode == 0) {
+        configureFromEnvironment();
+        mode = g_mode.load(std::memory_order_acquire);
+    }
+    if (mode != 2) return false;
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.failing && name == s.target;
 }
 
 void configureForTest(const std::string& setting) {

@@ -5,6 +5,10 @@
 
 namespace sg {
 
+// Nothing to start or shut down in the page.
+HttpLibrary::HttpLibrary() = default;
+HttpLibrary::~HttpLibrary() = default;
+
 HttpGetResult httpGet(const std::string&, const HttpGetOptions&) {
     HttpGetResult r;
     r.error = "no HTTP client in the page";
