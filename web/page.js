@@ -6,7 +6,8 @@
 //
 // Address options: script=PATH (a scenario script on the same site, played as with --script;
 // script=- takes the lines from sgPage.script(text) instead, answering as --script - does),
-// scene=NAME, seed=N, render-scale=S, lighting=L, and the flags dev, verbose, fps-report.
+// scene=NAME, seed=N, render-scale=S, lighting=L, and the flags dev, verbose, fps-report,
+// fixed-step.
 (function () {
   const params = new URLSearchParams(window.location.search);
   const args = ["--data-dir", "/data"];
@@ -14,7 +15,7 @@
     const v = params.get(name);
     if (v !== null && v !== "") args.push("--" + name, v);
   }
-  for (const name of ["dev", "verbose", "fps-report"]) {
+  for (const name of ["dev", "verbose", "fps-report", "fixed-step"]) {
     if (params.has(name)) args.push("--" + name);
   }
   const script = params.get("script");

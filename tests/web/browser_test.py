@@ -158,7 +158,7 @@ def case_page_still(run):
 def case_tutorial_by_touch(run):
     """The tutorial's first steps by emulated touch (touch_play.py): the box picked up, the shirt
     shelf filled, a price set."""
-    page = run.open("scene=GamePlay_Manager&seed=1&script=-", "touch")
+    page = run.open("scene=GamePlay_Manager&seed=1&fixed-step&script=-", "touch")
     t0 = time.monotonic()
     try:
         price = touch_play.play_first_steps(run, page)
@@ -174,7 +174,7 @@ def case_tutorial_by_touch(run):
 def case_store_name_typed(run):
     """The store's name typed at the name board through the page's text box (a phone's
     keyboard)."""
-    page = run.open("scene=GamePlay_Manager&seed=1&script=-", "name")
+    page = run.open("scene=GamePlay_Manager&seed=1&fixed-step&script=-", "name")
     try:
         touch_play.name_the_store(run, page, "Rosa's Rags")
     except touch_play.PlayFailed as e:
