@@ -151,25 +151,49 @@ def approach(game, fingers, ref, stand, max_rounds=25):
     raise PlayFailed("could not walk up to %s: %.2f m away, %.0f degrees off" % (ref, dist, turn))
 
 
+def vec(game, query):
+    return tuple(float(v) for v in game.ask(query).split(","))
+
+
+def where(game, ref):
+    """What the player sees of `ref`, for a failure's message."""
+    head = vec(game, "field PlayerHead.position")
+    look = vec(game, "field PlayerHead.forward")
+    target = vec(game, "field %s.position" % ref)
+    return "head at %s looking %s, %s at %s, on screen at %s" % (
+        ",".join("%.2f" % v for v in head), ",".join("%.2f" % v for v in look), ref,
+        ",".join("%.2f" % v for v in target), game.point(ref))
+
+
+def face(game, fingers, ref):
+    """Turns and tilts the view straight at `ref` with the look thumb, from where the head is and
+    where it looks (a pixel of drag turns 0.2 degrees; positive pitch looks down). A drag stays
+    under 300 pixels, so that the finger stays in the look area; far turns take a few."""
+    hx, hy, hz = vec(game, "field PlayerHead.position")
+    fx, fy, fz = vec(game, "field PlayerHead.forward")
+    tx, ty, tz = vec(game, "field %s.position" % ref)
+    dx, dz = tx - hx, tz - hz
+    turn = (math.degrees(math.atan2(dx, dz)) - math.degrees(math.atan2(fx, fz)) + 180) % 360 - 180
+    tilt = (math.degrees(math.atan2(hy - ty, math.hypot(dx, dz))) -
+            math.degrees(math.asin(max(-1.0, min(1.0, -fy)))))
+    clamp = lambda v: max(-300.0, min(300.0, v))
+    fingers.walk_and_look(game.point("WalkStick"), 0.0, clamp(turn / Fingers.DEGREES_PER_PIXEL),
+                          clamp(tilt / Fingers.DEGREES_PER_PIXEL), 8)
+
+
 def aim(game, fingers, ref, tolerance=40, max_rounds=12):
     """Turns the view with the look thumb until `ref` sits under the crosshair."""
     for _ in range(max_rounds):
         p = game.point(ref)
         if p is None:
-            # Out of sight: turn to face it, then up or down to it (the eyes are 1.6 m up).
-            _, turn = bearing(game, ref)
-            pitch = 0.0
-            if abs(turn) < 20:
-                pitch = -100.0 if game.num("field %s.y" % ref) > 1.6 else 100.0
-            fingers.walk_and_look(game.point("WalkStick"), 0.0, turn / Fingers.DEGREES_PER_PIXEL,
-                                  pitch, 8)
+            face(game, fingers, ref)  # out of sight: straight at it, then by what is seen
             continue
         dx, dy = p[0] - 640, p[1] - 360
         if abs(dx) < tolerance and abs(dy) < tolerance:
             return
         # A pixel of drag turns 0.2 degrees; a degree moves the view about 10 pixels here.
         fingers.walk_and_look(game.point("WalkStick"), 0.0, dx * 0.45, dy * 0.45, 8)
-    raise PlayFailed("%s stays away from the crosshair (at %s)" % (ref, game.point(ref)))
+    raise PlayFailed("%s stays away from the crosshair: %s" % (ref, where(game, ref)))
 
 
 def expect(game, query, want):
