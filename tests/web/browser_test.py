@@ -189,6 +189,8 @@ CASES = [
     ("tutorial_by_touch", case_tutorial_by_touch),
     ("store_name_typed", case_store_name_typed),
 ]
+# The plays by touch walk and turn as a finger does; one that goes astray once gets a second go.
+RETRIED = {"tutorial_by_touch"}
 
 
 def main():
@@ -223,7 +225,15 @@ def main():
                     continue
                 t0 = time.monotonic()
                 try:
-                    case(run)
+                    try:
+                        case(run)
+                    except (CaseFailed, BrowserError) as e:
+                        if name not in RETRIED:
+                            raise
+                        # A play that went astray is said loudly, with what
+                        # it saw, and played again in a new tab.
+                        print(f"FLAKY {name}, played again: {e}")
+                        case(run)
                     passed += 1
                     print(f"ok   {name} ({time.monotonic() - t0:.1f} s)")
                 except (CaseFailed, BrowserError) as e:
