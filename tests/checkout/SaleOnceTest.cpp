@@ -17,6 +17,7 @@
 #include "checkout/CashCounterHandler_Cloth.h"
 #include "checkout/purchaseabelproduct_Cloth.h"
 #include "customers/CustomerAIManager_Cloth.h"
+#include "customers/CustomerHandler_Coth.h"
 #include "customers/SaveCustomerMovement_Cloth.h"
 #include "platform/object/World.h"
 #include "platform/persist/SettingsStore.h"
@@ -145,6 +146,7 @@ protected:
     /// counter with items: the cash it found stored, and how many were served.
     struct Restart {
         float stored = 0.0f;
+        size_t counted = 0;  ///< customers the spawner counts once it has looked
         int served = 0;
     };
     Restart restartAndServe(bool card) {
@@ -152,6 +154,8 @@ protected:
         Restart r;
         r.stored = Settings::GetFloat("Totalcash");
         world->loadScene("GamePlay_Manager");
+        frames(12);
+        r.counted = CustomerHandler_Coth::Instanced->countedCustomers();
         for (int second = 0; second < 60; ++second) {
             if (waitingWithItems()) {
                 scanAll();
@@ -183,6 +187,7 @@ TEST_F(SaleOnce, ALevelUpSaleStoppedAtAnyWriteIsCountedOnceAfterTheRestart) {
                 EXPECT_EQ(r.served, counted ? 0 : 1)
                     << (counted ? "the customer whose sale is counted pays again"
                                 : "the sale that did not reach the disk is not paid");
+                EXPECT_EQ(r.counted, counted ? 0u : 1u) << "a paid customer counts no more";
                 EXPECT_EQ(world->countWithTag("mainparent"), 0u) << "the customer has left";
                 EXPECT_EQ(Settings::GetInt("levelno"), 3);
                 EXPECT_FLOAT_EQ(Settings::GetFloat("progrescash"), 0.0f);
