@@ -1,6 +1,7 @@
 #include "checkout/CashCounterHandler_Cloth.h"
 
 #include "checkout/CheckoutMath.h"
+#include "checkout/SaleTicket.h"
 #include "core/GpManager_Cloth.h"
 #include "core/RefOps.h"
 #include "customers/CustomerAIManager_Cloth.h"
@@ -232,10 +233,26 @@ void CashCounterHandler_Cloth::sendCustomerOff(bool emptyHanded) {
     }
 }
 
+void CashCounterHandler_Cloth::countSale(GpManager_Cloth* gm) {
+    if (!gm) return;
+    // The customer holds the sale's ticket in the scene save before the sale's values commit
+    // with it (the disk writer keeps that order): a game stopped between the two brings the
+    // customer back knowing whether its sale is in the stored cash (SaleTicket).
+    std::string ticket;
+    if (SaveCustomerMovement_Cloth* walk = walkStateOf(currentcustomer)) {
+        ticket = SaleTicket::next();
+        walk->saleTicket = ticket;
+        if (tutorialFinished()) gm->autosave();
+    }
+    Settings::Batch sale;
+    if (!ticket.empty()) SaleTicket::count(ticket);
+    gm->updatecash(totalbill_);
+}
+
 void CashCounterHandler_Cloth::paymentsuccess() {
     clearGivenMoney();
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    if (gm) gm->updatecash(totalbill_);
+    countSale(gm);
     setActive(CashPaymentPanel, false);
     setActive(CashPaymentPaneltxt, false);
     setActive(paymentsuccess_msg, true);
@@ -255,7 +272,7 @@ void CashCounterHandler_Cloth::paymentsuccess() {
 
 void CashCounterHandler_Cloth::paymentsuccess_card() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    if (gm) gm->updatecash(totalbill_);
+    countSale(gm);
     setActive(CardPaymentPanel, false);
     setActive(CardPaymentPaneltxt, false);
     setActive(paymentsuccess_msg, true);

@@ -9,6 +9,7 @@
 
 namespace sg {
 
+class GpManager_Cloth;
 class Text;
 
 class CashCounterHandler_Cloth : public Behaviour<CashCounterHandler_Cloth> {
@@ -76,6 +77,9 @@ private:
     /// `emptyHanded`: the customer's carried count goes back to 0 (a cash sale).
     void sendCustomerOff(bool emptyHanded);
     void playOnCustomer(const std::string& state) const;
+    /// Counts the bill as a sale (cash, level progress, level) under a new sale ticket that
+    /// the paying customer holds.
+    void countSale(GpManager_Cloth* gm);
 };
 
 }  // namespace sg

@@ -2,6 +2,7 @@
 
 #include "core/GpManager_Cloth.h"
 #include "core/RefOps.h"
+#include "customers/SaveCustomerMovement_Cloth.h"
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
@@ -82,8 +83,11 @@ void CustomerHandler_Coth::update() {
 
 void CustomerHandler_Coth::waited() {
     inscustomers.clear();
-    for (GameObject* root : World::current().findAllWithTag("mainparent"))
-        inscustomers.emplace_back(root);
+    for (GameObject* root : World::current().findAllWithTag("mainparent")) {
+        // One that had paid when the game stopped is on its way out: it counts no more.
+        const auto* walk = root->getComponent<SaveCustomerMovement_Cloth>();
+        if (!walk || !walk->paid()) inscustomers.emplace_back(root);
+    }
     if (inscustomers.empty()) {
         OnCustomers();
     } else {

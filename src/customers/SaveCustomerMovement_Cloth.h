@@ -21,6 +21,12 @@ public:
     Ref<GameObject> cuurentcustomer;  ///< the customer figure
     std::string productnames_save;    ///< kind of the items carried (saved)
     bool stopcustomer = false;        ///< held up by a stop volume
+    /// The ticket of this customer's sale, given as it pays (saved; empty before). Its sale is
+    /// in the stored cash when the settings have counted the ticket (SaleTicket).
+    std::string saleTicket;
+
+    /// Whether this customer has paid: its sale is in the stored cash.
+    bool paid() const;
 
     /// Starts the walk: the figure and its path follower go on, from `currentnode` if set.
     void wait();
@@ -28,6 +34,11 @@ public:
     void changemovement();
 
     void start() override;
+
+private:
+    /// A customer brought back by a restart while paying: one whose sale is in the stored
+    /// cash leaves as a paid customer does, one whose sale is not pays at the counter again.
+    void settleSale();
 };
 
 }  // namespace sg

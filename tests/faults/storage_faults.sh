@@ -116,10 +116,12 @@ second-copy)
     ;;
 sale-stops)
     # A customer served at the counter, the sale making level 3: the game stopped at each
-    # settings write and each scene save of it in turn has all of the sale or none.
-    SETUP=setup_sale.run PAID_BY_CASH=0:0,13:0 ITEMS_AT_START=any BOXES=any SEED=17
+    # settings write and each scene save of it in turn has all of the sale or none, its two
+    # shirts gone with the cash or still in the store without it. Started again, whoever stands
+    # at the counter is served (serve.run): the sale is counted once, never twice.
+    SETUP=setup_sale.run PAID_BY_CASH=0:0:6,13:0:4 ITEMS_AT_START=6 BOXES=any SEED=17
     stopped() { # stopped POINT N TIMES DATADIR EXIT_STATUS
-        local how=killed sale
+        local how=killed sale served
         [ "$5" -eq 0 ] && how="ended first"
         [ "$5" -eq 0 ] || [ "$5" -eq 137 ] || fail "$1 $2: exit $5"
         sale=$(python3 -c "
@@ -128,7 +130,16 @@ keys = judge.read_keys('$4', [])
 state = (round(keys.get('Totalcash', 0.0), 2), round(keys.get('progrescash', 0.0), 2), keys.get('levelno', 0))
 print('ok' if state in [(0.0, 0.9, 2), (13.0, 0.0, 3)] else 'cash, progress and level %r' % (state,))")
         [ "$sale" = ok ] || fail "$1 $2 of $3: $sale"
+        cp -a "$4" "$4.serve"
         judge "$1 $2 of $3" "$4" "$how"
+        start "$4.serve" "$here/serve.run" >"$4.serve.out" 2>"$4.serve.log" ||
+            fail "$1 $2 of $3: serving after the restart exits with an error"
+        served=$(grep -v '^\[' "$4.serve.out" | head -n 3 | tr '\n' ' ')
+        # cash before, items on the counter, cash after
+        case "$served" in
+        "0 0 0 " | "0 2 13 " | "13 0 13 ") ;;
+        *) fail "$1 $2 of $3: served again: cash, items on the counter, cash after = $served" ;;
+        esac
     }
     at_every_point "$here/sale.run"
     grep -q "^3$" "$work/counted.out" ||

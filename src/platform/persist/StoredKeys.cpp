@@ -39,6 +39,7 @@ constexpr Meaning kMeanings[] = {
     {"orderOnWay_seconds", Type::Float, 0, 86400, 0},
     {"orderOnWay_writtenAt", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
     {"orderOnWay_ticket", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
+    {"sale_ticket", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
 };
 
 bool matches(std::string_view pattern, std::string_view key) {
