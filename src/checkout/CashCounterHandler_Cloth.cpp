@@ -106,7 +106,7 @@ void CashCounterHandler_Cloth::IntractWith_() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     if (!gm || !gm->Watchobjects) return;
     const int32_t guide = Settings::GetInt("guideplayer");
-    if (!(guide == 1 || (guide == 0 && gm->guiditeration == 4))) return;
+    if (!(guide == 1 || (guide == 0 && gm->atStep(TutorialStep::TakeCounter)))) return;
     gm->CheckInCounter();
     if (GameObject* self = gameObject())
         if (Outline* outline = self->getComponent<Outline>()) outline->OutlineWidth = 0.0f;
@@ -122,7 +122,8 @@ void CashCounterHandler_Cloth::checked_picked() {
     playOnCustomer("Given cash");
     if (CustomerAIManager_Cloth* customer = customerOf(currentcustomer)) customer->OnBuyway();
     DebugLog("Current customer");
-    if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) gm->UpdateObjective(7);
+    if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
+        gm->UpdateObjective(Objective::TakePayment);
 }
 
 // ---- taking the payment ---------------------------------------------------------------------
@@ -225,7 +226,9 @@ void CashCounterHandler_Cloth::sendCustomerOff(bool emptyHanded) {
     // After the tutorial the objective line goes back from "take the payment" to the standing
     // one (the tutorial moves it on by its own steps).
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    if (gm && tutorialFinished()) gm->UpdateObjective(gm->totalstore_products >= 1 ? 11 : 10);
+    if (gm && tutorialFinished())
+        gm->UpdateObjective(gm->totalstore_products >= 1 ? Objective::ServeCustomers
+                                                         : Objective::ShelvesEmpty);
     // The customer who paid is on the way out: it stops counting, and the next one may come.
     if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get()) {
         spawner->customerPaid(currentcustomer.get());

@@ -40,8 +40,8 @@ void GpManager_Cloth::pickedddd() {
             setActive(Tutorialobj[0], false);
             setActive(Tutorialobj[1], true);
         }
-        UpdateObjective(1);
-        guiditeration = 1;
+        UpdateObjective(Objective::FillShelf);
+        goToStep(TutorialStep::FillShelf);
     }
     PickUpBox_check();
 }

@@ -120,7 +120,7 @@ void GpManager_Cloth::describe(ClassBuilder<GpManager_Cloth>& b) {
         .method("UpdatePrice_Slider", &G::UpdatePrice_Slider)
         .method("CheckInCounter", &G::CheckInCounter)
         .method("LeaveCounter", &G::LeaveCounter)
-        .method("UpdateObjective", &G::UpdateObjective)
+        .method("UpdateObjective", static_cast<void (G::*)(int32_t)>(&G::UpdateObjective))
         .method("pausegame", &G::pausegame)
         .method("autosave", &G::autosave)
         .method("PickUpBox_check", &G::PickUpBox_check)
@@ -173,7 +173,7 @@ void GpManager_Cloth::start() {
 }
 
 bool GpManager_Cloth::throwAllowed() const {
-    return pickupbox && (guiditeration > 1 || Settings::GetInt("guideplayer") != 0);
+    return pickupbox && (pastStep(TutorialStep::FillShelf) || Settings::GetInt("guideplayer") != 0);
 }
 
 void GpManager_Cloth::update() {

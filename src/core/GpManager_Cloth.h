@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TutorialStep.h"
 #include "platform/object/Component.h"
 #include "platform/time/Routine.h"
 
@@ -69,7 +70,7 @@ public:
     Ref<Slider> NewPrice_Slider;
     Ref<Image> IconItem;
     Ref<Text> Totalcash;
-    int32_t guiditeration = 0;
+    int32_t guiditeration = 0;  ///< the tutorial's step: a TutorialStep's number
     std::vector<Ref<GameObject>> Tutorialobj;
     Ref<Text> Objecttxt_;
     std::vector<std::string> objectives;
@@ -127,6 +128,12 @@ public:
     void CheckInCounter();
     void LeaveCounter();
     void UpdateObjective(int32_t objectivenumber);
+    void UpdateObjective(Objective line) { UpdateObjective(static_cast<int32_t>(line)); }
+    /// Whether the tutorial stands at `s` (whatever the stored tutorial flag says).
+    bool atStep(TutorialStep s) const { return guiditeration == static_cast<int32_t>(s); }
+    /// Whether the tutorial has gone past `s`.
+    bool pastStep(TutorialStep s) const { return guiditeration > static_cast<int32_t>(s); }
+    void goToStep(TutorialStep s) { guiditeration = static_cast<int32_t>(s); }
     void pausegame();
     void autosave();
     /// The scene save facility the autosave uses; null when the scene has none.

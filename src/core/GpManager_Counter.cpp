@@ -80,7 +80,7 @@ void GpManager_Cloth::CheckInCounter() {
         Settings::SetInt("checkInCounter", 1);
     } else {
         if (Tutorialobj.size() > 4) setActive(Tutorialobj[4], false);
-        guiditeration = 5;
+        goToStep(TutorialStep::Serve);
     }
 }
 

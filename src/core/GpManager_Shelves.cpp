@@ -88,13 +88,13 @@ void GpManager_Cloth::UpdatePrice_Slider() {
     setText(TotalProfit_txt, dollars(profitcal));
     for (const auto& sh : ShelfManagers)
         if (ShelfHandler_Cloth* shelf = sh.get()) shelf->updateprice();
-    if (guiditeration == 2 && Settings::GetInt("guideplayer") == 0) {
+    if (atStep(TutorialStep::SetPrice) && Settings::GetInt("guideplayer") == 0) {
         if (Tutorialobj.size() > 3) {
             if (GameObject* h = Tutorialobj[2].get()) h->setActive(false);
             if (GameObject* h = Tutorialobj[3].get()) h->setActive(true);
         }
-        UpdateObjective(4);
-        guiditeration = 3;
+        UpdateObjective(Objective::OpenStore);
+        goToStep(TutorialStep::OpenStore);
     }
     AudioManager::play(&AudioManager::changeprice);
 }

@@ -53,16 +53,16 @@ void ShopOpen_Close::IntractWith_() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     if (!gm) return;
     const int32_t guide = Settings::GetInt("guideplayer");
-    if (gm->guiditeration == 3 && guide == 0) {
+    if (gm->atStep(TutorialStep::OpenStore) && guide == 0) {
         // The tutorial opens the store here; the open state is stored when the tutorial ends.
         showFaces(true);
         flip();
         gm->Shopopen = true;
         setHint(*gm, 3, false);
         setHint(*gm, 4, true);
-        gm->UpdateObjective(5);
+        gm->UpdateObjective(Objective::TakeCounter);
         callCustomers();
-        gm->guiditeration = 4;
+        gm->goToStep(TutorialStep::TakeCounter);
         AudioManager::play(&AudioManager::CardNumber_Enter);
     } else if (guide == 1) {
         flip();

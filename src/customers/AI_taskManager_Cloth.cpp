@@ -64,7 +64,7 @@ void AI_taskManager_Cloth::onTriggerEnter(Collider& other) {
         CashCounterHandler_Cloth* counter = CashCounterHandler_Cloth::Inst.get();
         if (counter) counter->currentcustomer = figure;
         figure->setRotation(gameObject()->rotation());
-        if (gm) gm->UpdateObjective(6);
+        if (gm) gm->UpdateObjective(Objective::ScanItems);
         if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get())
             if (GameObject* spot = spawner->BillCounter_pos.get())
                 figure->setPosition(spot->position());

@@ -94,7 +94,8 @@ void CustomerHandler_Coth::waited() {
         for (const auto& root : inscustomers) totalcustomers.push_back(root);
     }
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
-        gm->UpdateObjective(gm->totalstore_products >= 1 ? 11 : 10);
+        gm->UpdateObjective(gm->totalstore_products >= 1 ? Objective::ServeCustomers
+                                                         : Objective::ShelvesEmpty);
 }
 
 void CustomerHandler_Coth::OnCustomers() {
@@ -109,8 +110,8 @@ void CustomerHandler_Coth::OnCustomers() {
         gm->totalstore_products == 0) {
         showLeaveCounterButton(*gm);
         if (gm->Tutorialobj.size() > 5) setActive(gm->Tutorialobj[5], true);
-        gm->guiditeration = 6;
-        gm->UpdateObjective(8);
+        gm->goToStep(TutorialStep::GoToComputer);
+        gm->UpdateObjective(Objective::GoToComputer);
     }
 }
 

@@ -122,12 +122,12 @@ void ProductPickUp_Cloth::keyboardPickUp(GameObject& obj, GpManager_Cloth& gm) {
     PickUpObject(&obj);
     gm.CurrenPickBox = &obj;
     gm.pickupbox = true;
-    if (gm.guiditeration == 0 && Settings::GetInt("guideplayer") == 0) {
+    if (gm.atStep(TutorialStep::PickUpBox) && Settings::GetInt("guideplayer") == 0) {
         setHint(gm, 0, false);
         setHint(gm, 1, true);
-        gm.guiditeration = 1;
+        gm.goToStep(TutorialStep::FillShelf);
     }
-    gm.UpdateObjective(1);
+    gm.UpdateObjective(Objective::FillShelf);
     gm.PickUpBox_check();
 }
 
@@ -244,7 +244,7 @@ void ProductPickUp_Cloth::ThrowObject() {
                 m_thrown.push_back(gm->CurrenPickBox);
                 invoke("waited", kRemoveDelay);
             }
-            gm->UpdateObjective(11);
+            gm->UpdateObjective(Objective::ServeCustomers);
             setActive(gm->OpenBox_, false);
             setActive(gm->CloseBox_, false);
         }
@@ -281,7 +281,7 @@ void ProductPickUp_Cloth::waited() {
     }
     if (gm) {
         setHint(*gm, 2, true);
-        if (Settings::GetInt("guideplayer") == 0) gm->UpdateObjective(3);
+        if (Settings::GetInt("guideplayer") == 0) gm->UpdateObjective(Objective::TapPriceTag);
     }
 }
 
@@ -349,7 +349,7 @@ void ProductPickUp_Cloth::ScoendRay() {
     if (t == "Shelf1") {
         currentshelf = o;
         int32_t guide = Settings::GetInt("guideplayer");
-        if ((gm->guiditeration == 1 && guide == 0) || guide == 1) {
+        if ((gm->atStep(TutorialStep::FillShelf) && guide == 0) || guide == 1) {
             highlightShelf(0, *gm);
         } else {
             setActive(gm->putbackbutton, false);

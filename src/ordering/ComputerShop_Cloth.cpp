@@ -15,9 +15,9 @@ void ComputerShop_Cloth::IntractWith_() {
     StoreHandler_Cloth* store = StoreHandler_Cloth::Instance.get();
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     int32_t guide = Settings::GetInt("guideplayer");
-    if (gm && gm->guiditeration == 6 && guide == 0) {
+    if (gm && gm->atStep(TutorialStep::GoToComputer) && guide == 0) {
         if (store) store->storeopen();
-        gm->guiditeration = 7;
+        gm->goToStep(TutorialStep::Ordered);
     } else if (guide == 1) {
         if (store) store->storeopen();
     } else {

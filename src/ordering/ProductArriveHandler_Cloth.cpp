@@ -81,7 +81,8 @@ void ProductArriveHandler_Cloth::Instobj() {
         }
     } else {
         setActive(store->waitpanel, false);
-        if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) gm->UpdateObjective(1);
+        if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
+            gm->UpdateObjective(Objective::FillShelf);
         if (!store->totalPurchased_Produtcs.empty())
             if (GameObject* box = store->totalPurchased_Produtcs.front().get())
                 world.instantiate(*box, at, turn);

@@ -128,11 +128,11 @@ void StoreHandler_Cloth::BuyProduct() {
     if (gm) setText(gm->Totalcash, formatFixed(left, 2));
     resetRows();
     if (Settings::GetInt("guideplayer") != 0) {
-        if (gm) gm->UpdateObjective(0);
+        if (gm) gm->UpdateObjective(Objective::OrderPaid);
     } else {
         setActive(totutrail2, false);
         setActive(waitpanel, true);
-        if (gm) gm->UpdateObjective(9);
+        if (gm) gm->UpdateObjective(Objective::WaitForDelivery);
         setInteractable(pricebar, true);
         setInteractable(closebutton, true);
     }

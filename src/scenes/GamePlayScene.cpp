@@ -357,20 +357,22 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
     gm.IconItem = hud.priceIcon;
     gm.Totalcash = hud.cash;
     gm.Objecttxt_ = hud.objective;
-    gm.objectives = {
-        "Order paid: your boxes arrive at the door soon",
-        "Open the box and fill the shelf",
-        "Throw the empty box away, then set a price",
-        "Tap the price tag on the shelf to set a price",
-        "Open the store at the sign on the door",
-        "Take the cash counter: tap it",
-        "Tap each item on the counter",
-        "Take the payment the customer holds out",
-        "Leave the counter and go to the computer",
-        "Wait for your delivery at the door",
-        "The shelves are empty: order stock on the computer",
-        "Serve your customers and keep the shelves full",
-    };
+    gm.objectives.assign(kObjectiveCount, {});
+    for (const auto& [line, text] : std::initializer_list<std::pair<Objective, const char*>>{
+             {Objective::OrderPaid, "Order paid: your boxes arrive at the door soon"},
+             {Objective::FillShelf, "Open the box and fill the shelf"},
+             {Objective::ThrowBoxSetPrice, "Throw the empty box away, then set a price"},
+             {Objective::TapPriceTag, "Tap the price tag on the shelf to set a price"},
+             {Objective::OpenStore, "Open the store at the sign on the door"},
+             {Objective::TakeCounter, "Take the cash counter: tap it"},
+             {Objective::ScanItems, "Tap each item on the counter"},
+             {Objective::TakePayment, "Take the payment the customer holds out"},
+             {Objective::GoToComputer, "Leave the counter and go to the computer"},
+             {Objective::WaitForDelivery, "Wait for your delivery at the door"},
+             {Objective::ShelvesEmpty, "The shelves are empty: order stock on the computer"},
+             {Objective::ServeCustomers, "Serve your customers and keep the shelves full"},
+         })
+        gm.objectives[static_cast<size_t>(line)] = text;
     gm.mainparent_tutorail = &hints;
     gm.sceneSaveManager = &saveManager;
     gm.sceneSaveComponet = &saveComponent;

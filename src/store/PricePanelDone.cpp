@@ -17,7 +17,7 @@ void PricePanelDone::Done() {
     // A move of the slider at the price step takes the guide to the next step at once: still at
     // it, the slider has not been moved.
     const GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    if (gm && !tutorialFinished() && gm->guiditeration == 2) {
+    if (gm && !tutorialFinished() && gm->atStep(TutorialStep::SetPrice)) {
         setActive(hint, true);
         AudioManager::play(&AudioManager::errormsg);
         return;

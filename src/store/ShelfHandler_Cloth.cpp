@@ -190,17 +190,17 @@ void ShelfHandler_Cloth::PlaceFruit() {
         gm->totalstore_products += 1;
         checkstatics();
         checkcustomeOn();
-        if (gm->guiditeration == 1 && !done && gm->totalstore_products == 6) {
-            gm->UpdateObjective(2);
-            gm->guiditeration = 2;
+        if (gm->atStep(TutorialStep::FillShelf) && !done && gm->totalstore_products == 6) {
+            gm->UpdateObjective(Objective::ThrowBoxSetPrice);
+            gm->goToStep(TutorialStep::SetPrice);
         }
         gm->stockChanged();
         return;
     }
     // An empty open box or a full shelf: tell the player; a closed box does nothing.
     if (!box->boxopen) return;
-    gm->UpdateObjective(2);
-    if (gm->guiditeration == 1 && !done) gm->guiditeration = 2;
+    gm->UpdateObjective(Objective::ThrowBoxSetPrice);
+    if (gm->atStep(TutorialStep::FillShelf) && !done) gm->goToStep(TutorialStep::SetPrice);
 }
 
 void ShelfHandler_Cloth::Backtobox() {

@@ -208,7 +208,7 @@ TEST_F(CashPayment, AfterASaleTheObjectiveLineGoesBackToTheStandingOne) {
         Customer cust = atTill(8.5f, 12.3f);
         spawner().totalcustomers = {cust.root};
         gm->totalstore_products = c.onShelves;
-        gm->UpdateObjective(7);
+        gm->UpdateObjective(Objective::TakePayment);
         for (const Money& m : {k1, k1, k1, k50c, k25c, k5c}) press(m);
         counter->okcheck();
         EXPECT_EQ(text(gm->Objecttxt_), gm->objectives.at(static_cast<size_t>(c.objective)));

@@ -51,7 +51,7 @@ TEST_F(Counter, AfterTheTutorialTheCounterIsTakenWhileLookedAt) {
     for (bool looking : {false, true}) {
         SCOPED_TRACE(looking ? "looking at it" : "looking away");
         load(1);
-        gm->guiditeration = 2;
+        gm->goToStep(TutorialStep::SetPrice);
         gm->Watchobjects = looking;
         const int picks = plays(&AudioManager::picked_);
         counter->IntractWith_();

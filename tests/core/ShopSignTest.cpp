@@ -79,7 +79,7 @@ TEST_F(ShopSign, DuringTheTutorialOnlyStepThreeOpensTheStore) {
         sign.IntractWith_();
         if (step == 3) {
             expectShows(sign, true);
-            EXPECT_EQ(gm->guiditeration, 4);
+            EXPECT_TRUE(gm->atStep(TutorialStep::TakeCounter));
             EXPECT_FALSE(active(gm->Tutorialobj[3]));
             EXPECT_TRUE(active(gm->Tutorialobj[4]));
             EXPECT_EQ(gm->Objecttxt_->text, gm->objectives[5]);
@@ -101,14 +101,14 @@ TEST_F(ShopSign, DuringTheTutorialOnlyStepThreeOpensTheStore) {
 
 TEST_F(ShopSign, TheTutorialNeverClosesTheStore) {
     ShopOpen_Close& sign = load(0, "false");
-    gm->guiditeration = 3;
+    gm->goToStep(TutorialStep::OpenStore);
     sign.IntractWith_();
     expectShows(sign, true);
     const int before = clicks();
     sign.IntractWith_();  // now at step 4
     expectShows(sign, true);
-    EXPECT_EQ(gm->guiditeration, 4);
-    gm->guiditeration = 3;  // even back at step 3 the sign only opens
+    EXPECT_TRUE(gm->atStep(TutorialStep::TakeCounter));
+    gm->goToStep(TutorialStep::OpenStore);  // even back at step 3 the sign only opens
     sign.wait_call();
     expectShows(sign, true);
     EXPECT_EQ(clicks(), before + 1);

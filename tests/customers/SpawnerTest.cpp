@@ -228,11 +228,11 @@ TEST_P(SpawnerTutorialEnd, TheSixthSaleOffersTheWayOut) {
     const TutorialEnd& c = GetParam();
     build(c.guideplayer);
     frames(1);
-    gm->guiditeration = 5;
+    gm->goToStep(TutorialStep::Serve);
     gm->totalProducts_buy = c.sold;
     gm->totalstore_products = c.onShelves;
     gm->Shopopen = c.open;
-    gm->UpdateObjective(7);
+    gm->UpdateObjective(Objective::TakePayment);
     spawner->totalcustomers.emplace_back();  // a customer still counted: no per-frame offer
     spawner->OnCustomers();
     EXPECT_EQ(leaveButton->activeSelf(), c.ends);
@@ -298,7 +298,7 @@ TEST_F(Spawner, AtStartRestoredCustomersAreCountedOrTheSpawnerIsAsked) {
         for (int i = 0; i < c.restored; ++i) restored.emplace_back(&newCustomer());
         if (c.onShelves > 0) stock(0, c.onShelves);
         gm->Shopopen = c.open;
-        gm->UpdateObjective(1);
+        gm->UpdateObjective(Objective::FillShelf);
         seconds(0.05f);
         EXPECT_TRUE(spawner->totalcustomers.empty()) << "not before 0.07 s";
         seconds(0.05f);

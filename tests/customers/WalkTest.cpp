@@ -258,7 +258,7 @@ TEST_F(Walk, TheCounterPointPutsTheItemsDownAndMakesTheCustomerTheOneServed) {
         GameObject& root = walker();
         walkStateOf(root).pickupproducts = c.carried;
         walkStateOf(root).productnames_save = "Shirt";
-        gm->UpdateObjective(1);
+        gm->UpdateObjective(Objective::FillShelf);
         logLines().clear();
         Ref<GameObject> r = &root;
         bool served =

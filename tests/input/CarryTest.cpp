@@ -464,7 +464,7 @@ TEST_F(Carry, DuringTheTutorialEveryThrownBoxGoesWithHintTwoAndObjectiveThree) {
     for (int32_t left : {-1, 3}) {
         SCOPED_TRACE(left);
         load(0);
-        gm->guiditeration = 2;
+        gm->goToStep(TutorialStep::SetPrice);
         GameObject& b = box(left, ahead());
         pickWithKey(b);
         Ref<GameObject> thrown = &b;
@@ -483,7 +483,7 @@ TEST_F(Carry, TheRemovalTakesTheThrownBoxNotTheOneCarriedSince) {
     load(0);
     GameObject& first = box(-1, ahead());
     pickWithKey(first);
-    gm->guiditeration = 2;
+    gm->goToStep(TutorialStep::SetPrice);
     key(Key::T);
     Ref<GameObject> thrown = &first;
     GameObject& second = box(6, ahead());
@@ -549,7 +549,7 @@ TEST_F(Carry, NothingThrowsWhileTheThrowButtonIsHidden) {
     load(0);
     GameObject& b = box(-1, ahead());
     pickWithKey(b);
-    gm->guiditeration = 2;
+    gm->goToStep(TutorialStep::SetPrice);
     frame();
     ASSERT_TRUE(active(gm->thorwbutton));
     key(Key::T);
@@ -565,7 +565,7 @@ TEST_F(Carry, ABoxOnItsWayToRemovalCannotBeTakenBack) {
         load(0);
         GameObject& b = box(-1, ahead());
         pickWithKey(b);
-        gm->guiditeration = 2;
+        gm->goToStep(TutorialStep::SetPrice);
         frame();
         key(Key::T);
         b.setPosition(ahead());
@@ -581,7 +581,7 @@ TEST_F(Carry, ABoxOnItsWayToRemovalCannotBeTakenBack) {
             key(Key::E);
         EXPECT_EQ(carry->heldObj.get(), nullptr);
         EXPECT_FALSE(gm->pickupbox);
-        EXPECT_EQ(gm->guiditeration, 2);
+        EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice));
         carry->PickUpObject(&b);  // nor does the controller's own pick-up take it
         EXPECT_EQ(carry->heldObj.get(), nullptr);
         Ref<GameObject> thrown = &b;
@@ -589,7 +589,7 @@ TEST_F(Carry, ABoxOnItsWayToRemovalCannotBeTakenBack) {
         EXPECT_EQ(thrown.get(), nullptr);
         EXPECT_TRUE(active(gm->Tutorialobj[2]));
         EXPECT_EQ(objective(), objectiveText(3));
-        EXPECT_EQ(gm->guiditeration, 2);
+        EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice));
         // Every later step on the gone box is a no-op.
         key(Key::E);
         key(Key::T);

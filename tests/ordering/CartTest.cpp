@@ -177,7 +177,7 @@ TEST_F(Cart, ThePurchaseChecksTheEmptyCartThenTheCashAndTheOrderOnItsWay) {
 
 TEST_F(Cart, PayingTheTutorialOrderEndsTheGuidedPartAndShowsTheWaitPanel) {
     load(0, 33.0f);
-    hub().guiditeration = 6;
+    hub().goToStep(TutorialStep::GoToComputer);
     world->findWithTag("laptop")->getComponent<ComputerShop_Cloth>()->IntractWith_();
     row(0).Addto_chart();
     store().BuyProduct();

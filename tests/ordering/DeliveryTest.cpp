@@ -155,7 +155,7 @@ TEST_F(Delivery, ASecondCountdownRunsTenSecondsWhateverTheFirstWasGiven) {
 
 TEST_F(Delivery, TheTutorialOrderBringsOneBoxToThePointAndEndsTheTutorial) {
     load(0, 33.0f);
-    hub().guiditeration = 6;
+    hub().goToStep(TutorialStep::GoToComputer);
     world->findWithTag("laptop")->getComponent<ComputerShop_Cloth>()->IntractWith_();
     row(0).Addto_chart();
     store().BuyProduct();

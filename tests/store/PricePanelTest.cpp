@@ -41,7 +41,7 @@ TEST_F(PricePanel, FillingShowsCostMarketPriceAndProfitWithoutChangingTheRecord)
     record(5).SetOwn_Price = 11.0f;
     record(5).marketprice = 99.0f;  // the panel works out its own
     record(5).ItemImage = "product_tshirt_red";
-    gm->guiditeration = 2;
+    gm->goToStep(TutorialStep::SetPrice);
     gm->UpdatePricess(5);
     EXPECT_EQ(text(gm->CostValue_txt), "$ 10.0");
     EXPECT_EQ(text(gm->MarketPrice_txt), "$ 12.0");
@@ -51,7 +51,8 @@ TEST_F(PricePanel, FillingShowsCostMarketPriceAndProfitWithoutChangingTheRecord)
     EXPECT_FLOAT_EQ(slider->maxValue(), 14.0f);
     EXPECT_FLOAT_EQ(slider->value(), 11.0f);
     EXPECT_EQ(gm->IconItem->icon, record(5).ItemImage);
-    EXPECT_EQ(gm->guiditeration, 2) << "setting the slider up is not a move of the player's";
+    EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice))
+        << "setting the slider up is not a move of the player's";
     EXPECT_FLOAT_EQ(record(5).SetOwn_Price, 11.0f);
 }
 
@@ -113,17 +114,17 @@ TEST_F(PricePanel, AMoveRewritesTheLabelsOfEveryShelfHoldingThatProduct) {
 
 TEST_F(PricePanel, TheFirstMoveAtStepTwoOpensTheStoreStep) {
     open();
-    gm->guiditeration = 2;
+    gm->goToStep(TutorialStep::SetPrice);
     gm->Tutorialobj[2]->setActive(true);
     gm->UpdatePricess(0);
     slider->playerSetValue(slider->minValue());
-    EXPECT_EQ(gm->guiditeration, 3);
+    EXPECT_TRUE(gm->atStep(TutorialStep::OpenStore));
     EXPECT_FALSE(gm->Tutorialobj[2]->activeSelf());
     EXPECT_TRUE(gm->Tutorialobj[3]->activeSelf());
     EXPECT_EQ(objective(), objectiveText(4));
-    gm->UpdateObjective(1);
+    gm->UpdateObjective(Objective::FillShelf);
     slider->playerSetValue(slider->maxValue());
-    EXPECT_EQ(gm->guiditeration, 3);
+    EXPECT_TRUE(gm->atStep(TutorialStep::OpenStore));
     EXPECT_EQ(objective(), objectiveText(1));
 }
 
@@ -154,9 +155,9 @@ TEST_F(PricePanel, DoneAtTheTutorialsPriceStepAsksForAMoveFirst) {
         EXPECT_EQ(hint->activeInHierarchy(), c.asks);
         if (!c.asks) continue;
         EXPECT_EQ(hint->getComponent<Text>()->text, "Move the slider to set your price");
-        EXPECT_EQ(gm->guiditeration, 2);
+        EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice));
         slider->playerSetValue(slider->maxValue());
-        EXPECT_EQ(gm->guiditeration, 3);
+        EXPECT_TRUE(gm->atStep(TutorialStep::OpenStore));
         EXPECT_FALSE(hint->activeSelf());
         ASSERT_TRUE(done->click());
         EXPECT_FALSE(gm->SetItemPrice_Panel->activeSelf());
@@ -166,10 +167,10 @@ TEST_F(PricePanel, DoneAtTheTutorialsPriceStepAsksForAMoveFirst) {
 TEST_F(PricePanel, AMoveAfterTheTutorialLeavesTheStepAlone) {
     finishTutorial();
     open();
-    gm->guiditeration = 2;
+    gm->goToStep(TutorialStep::SetPrice);
     gm->UpdatePricess(0);
     slider->playerSetValue(slider->minValue());
-    EXPECT_EQ(gm->guiditeration, 2);
+    EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice));
 }
 
 // A price the player sets lives as long as the run: restarting the store, or going home and

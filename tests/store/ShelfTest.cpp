@@ -57,15 +57,15 @@ TEST_F(Shelves, TheStarterBoxFillsShelfOneAndTheSixthItemEndsTheShelfStep) {
     load();
     ProductBoxManager_Cloth& box = starterBox();
     ASSERT_EQ(box.StoreItems.size(), 6u);
-    gm->guiditeration = 1;
+    gm->goToStep(TutorialStep::FillShelf);
     carry(box, 0);
     place(0, 5);
     EXPECT_EQ(gm->totalstore_products, 5);
-    EXPECT_EQ(gm->guiditeration, 1);
+    EXPECT_TRUE(gm->atStep(TutorialStep::FillShelf));
     EXPECT_NE(objective(), objectiveText(2));
     place(0, 1);
     EXPECT_EQ(gm->totalstore_products, 6);
-    EXPECT_EQ(gm->guiditeration, 2);
+    EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice));
     EXPECT_EQ(objective(), objectiveText(2));
     EXPECT_EQ(box.totalvege_left, -1);
     EXPECT_TRUE(box.StoreItems.empty());
@@ -91,26 +91,26 @@ TEST_F(Shelves, TheStarterBoxFillsShelfOneAndTheSixthItemEndsTheShelfStep) {
 TEST_F(Shelves, AnEmptiedBoxOrAFullShelfIsRefusedWithObjectiveTwo) {
     load();
     ProductBoxManager_Cloth& box = starterBox();
-    gm->guiditeration = 1;
+    gm->goToStep(TutorialStep::FillShelf);
     shelf(0).totalsave_cap = 3;
     carry(box, 0);
     place(0, 3);
-    EXPECT_EQ(gm->guiditeration, 1);
+    EXPECT_TRUE(gm->atStep(TutorialStep::FillShelf));
     place(0, 1);  // full shelf
     EXPECT_EQ(shelf(0).saveobjects, 3);
     EXPECT_EQ(box.totalvege_left, 2);
     EXPECT_EQ(objective(), objectiveText(2));
-    EXPECT_EQ(gm->guiditeration, 2);
+    EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice));
 
     // Step 1 again (box picked up once more): trying the emptied box ends the step too.
     shelf(0).totalsave_cap = 24;
     place(0, 3);
-    gm->guiditeration = 1;
-    gm->UpdateObjective(1);
+    gm->goToStep(TutorialStep::FillShelf);
+    gm->UpdateObjective(Objective::FillShelf);
     place(0, 1);
     EXPECT_EQ(box.totalvege_left, -1);
     EXPECT_EQ(objective(), objectiveText(2));
-    EXPECT_EQ(gm->guiditeration, 2);
+    EXPECT_TRUE(gm->atStep(TutorialStep::SetPrice));
 }
 
 struct Refusal {
@@ -130,7 +130,7 @@ TEST_P(RefusedPlacements, PlaceNothingAndLeaveTheObjectiveAlone) {
     ProductBoxManager_Cloth& box = newBox(r.boxName, 4);
     carry(box, r.viewedShelf, r.open);
     gm->pickupbox = r.carried;
-    gm->UpdateObjective(1);
+    gm->UpdateObjective(Objective::FillShelf);
     shelf(0).currentbox_product = 3;
     shelf(0).PlaceFruit();
     EXPECT_EQ(shelf(0).saveobjects, 0) << r.what;
