@@ -62,6 +62,8 @@
       if (text) status.textContent = text;
     },
     preRun: [
+      // The saved game, read back from the browser's storage before the game starts (store.js).
+      () => sgStore.mountInto(Module),
       () => {
         if (!script || fromPage) return;
         // The script is read before the game starts, as a file of its own.

@@ -18,7 +18,8 @@ class PageGame:
 
     def __init__(self, page):
         self.page = page
-        self.read = 0  # console lines taken so far
+        page.pump()
+        self.read = len(page.console)  # console lines taken so far: answers come after these
 
     def send(self, text):
         self.page.evaluate("sgPage.script(%s), true" % json.dumps(text))
@@ -156,11 +157,14 @@ def aim(game, fingers, ref, tolerance=40, max_rounds=12):
     for _ in range(max_rounds):
         p = game.point(ref)
         if p is None:
-            # Out of sight: turn to face it, then up or down to it (the eyes are 1.6 m up).
-            _, turn = bearing(game, ref)
-            pitch = 0.0
-            if abs(turn) < 20:
-                pitch = -100.0 if game.num("field %s.y" % ref) > 1.6 else 100.0
+            # Out of sight: turn to face it, and up or down by the angle between the view and
+            # the line from the eyes to it (a drag up looks up).
+            dist, turn = bearing(game, ref)
+            rise = game.num("field %s.y" % ref) - game.num("field PlayerHead.y")
+            want = math.degrees(math.atan2(rise, max(dist, 0.1)))
+            fy = float(game.ask("field PlayerHead.forward").split(",")[1])
+            have = math.degrees(math.asin(max(-1.0, min(1.0, fy))))
+            pitch = max(-300.0, min(300.0, -(want - have) / Fingers.DEGREES_PER_PIXEL))
             fingers.walk_and_look(game.point("WalkStick"), 0.0, turn / Fingers.DEGREES_PER_PIXEL,
                                   pitch, 8)
             continue
