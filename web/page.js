@@ -6,11 +6,13 @@
 //
 // Address options: script=PATH (a scenario script on the same site, played as with --script;
 // script=- takes the lines from sgPage.script(text) instead, answering as --script - does),
-// scene=NAME, seed=N, render-scale=S, lighting=L, and the flags dev, verbose, fps-report.
+// scene=NAME, seed=N, render-scale=S, lighting=L, remote-config=URL (where the ads configuration
+// comes from; another site's address needs that site to allow this one, CORS), and the flags
+// dev, verbose, fps-report.
 (function () {
   const params = new URLSearchParams(window.location.search);
   const args = ["--data-dir", "/data"];
-  for (const name of ["scene", "seed", "render-scale", "lighting"]) {
+  for (const name of ["scene", "seed", "render-scale", "lighting", "remote-config"]) {
     const v = params.get(name);
     if (v !== null && v !== "") args.push("--" + name, v);
   }

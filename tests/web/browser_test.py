@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+import fetch_links  # noqa: E402
 import saves  # noqa: E402
 import touch_play  # noqa: E402
 from cdp import Browser, BrowserError  # noqa: E402
@@ -184,6 +185,8 @@ CASES = [
     ("storage_refused", saves.case_storage_refused),
     ("damaged_store", saves.case_damaged_store),
     ("second_tab", saves.case_second_tab),
+    ("config_answers", fetch_links.case_config_answers),
+    ("link_new_tab", fetch_links.case_link_new_tab),
 ]
 
 
