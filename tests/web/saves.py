@@ -381,7 +381,9 @@ def case_writes_survive_stops(run):
     rounds = [
         ("settings", "written", "crash"),
         ("settings", "in flight", "close"),
-        ("settings", "committed", "reload"),
+        # (A reload starts the game again, which writes at its start: reloads are the random
+        # rounds' below, which judge the saved game but do not compare it with the last one.)
+        ("settings", "committed", "close"),
         ("purchase", "written", "close"),
         ("purchase", "in flight", "crash"),
         ("purchase", "committed", "crash"),
