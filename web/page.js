@@ -149,6 +149,44 @@
   document.addEventListener("touchmove", stop, { passive: false });
   document.addEventListener("selectstart", stop);
 
+  // Sound. Browsers let a page's sound start only after the player has touched, clicked or
+  // typed in it, and count a finger's lifting, not its landing (so the game's sound library's
+  // own unlock, at the first touchstart, fails on phones): the game's audio (SDL's
+  // AudioContext) is resumed at every such input until it plays. While the tab is hidden it is
+  // suspended (the game's frames stop then too, and with them its clock: the first frame after
+  // counts a tenth of a second at most), and it goes on when the tab is shown again.
+  const audio = () => (Module.SDL2 && Module.SDL2.audioContext) || null;
+  page.sound = () => (audio() ? audio().state : "none");
+  function resumeSound() {
+    const ctx = audio();
+    if (ctx && ctx.state === "suspended" && document.visibilityState === "visible")
+      ctx.resume().catch(() => {});
+  }
+  for (const kind of ["pointerup", "touchend", "mousedown", "keydown"])
+    document.addEventListener(kind, resumeSound, { capture: true, passive: true });
+  document.addEventListener("visibilitychange", () => {
+    const ctx = audio();
+    if (!ctx) return;
+    if (document.visibilityState === "hidden") {
+      if (ctx.state === "running") ctx.suspend().catch(() => {});
+    } else if (navigator.userActivation ? navigator.userActivation.hasBeenActive : true) {
+      resumeSound();
+    }
+  });
+
+  // Offline: the service worker keeps the game's files for the next visit (browsers run one
+  // only on https:// addresses and on localhost). sgPage.offline says when it holds them.
+  page.offline = false;
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker
+      .register("sw.js", { updateViaCache: "none" })
+      .then(() => navigator.serviceWorker.ready)
+      .then(() => {
+        page.offline = true;
+      })
+      .catch((e) => console.warn("page: no service worker: " + e.message));
+  }
+
   // Full screen (and landscape where the browser lets a page lock it).
   const button = document.getElementById("fullscreen");
   const root = document.documentElement;

@@ -22,6 +22,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
 import fetch_links  # noqa: E402
+import lifecycle  # noqa: E402
+import offline  # noqa: E402
 import saves  # noqa: E402
 import touch_play  # noqa: E402
 from cdp import Browser, BrowserError  # noqa: E402
@@ -36,11 +38,11 @@ class CaseFailed(AssertionError):
 class Server:
     """tools/web/serve.py on a free loopback port, with the test's scripts under /tests/."""
 
-    def __init__(self, page_dir):
+    def __init__(self, page_dir, port=0):
         self.port_file = tempfile.mktemp(prefix="sg-serve-port-")
         self.proc = subprocess.Popen(
             [sys.executable, os.path.join(ROOT, "tools", "web", "serve.py"), "--dir", page_dir,
-             "--bind", "127.0.0.1", "--port", "0", "--port-file", self.port_file,
+             "--bind", "127.0.0.1", "--port", str(port), "--port-file", self.port_file,
              "--mount", "/tests/=" + os.path.join(HERE, "scripts"),
              "--mount", "/faults/=" + os.path.join(ROOT, "tests", "faults"),
              "--mount", "/scenarios/=" + os.path.join(ROOT, "tests", "scenarios")],
@@ -187,6 +189,8 @@ CASES = [
     ("second_tab", saves.case_second_tab),
     ("config_answers", fetch_links.case_config_answers),
     ("link_new_tab", fetch_links.case_link_new_tab),
+    ("sound_and_hidden", lifecycle.case_sound_and_hidden),
+    ("offline_second_visit", offline.case_offline_second_visit),
 ]
 
 

@@ -50,7 +50,8 @@ def browser_flags():
         "--no-first-run",
         "--no-default-browser-check",
         "--mute-audio",
-        "--autoplay-policy=no-user-gesture-required",
+        # Sound waits for the player's first touch, as on a phone.
+        "--autoplay-policy=document-user-activation-required",
     ]
     # Chromium will not start as root with its sandbox; the project's players are not root.
     if hasattr(os, "geteuid") and os.geteuid() == 0:
