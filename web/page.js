@@ -8,7 +8,7 @@
 // script=- takes the lines from sgPage.script(text) instead, answering as --script - does),
 // scene=NAME, seed=N, render-scale=S, lighting=L, remote-config=URL (where the ads configuration
 // comes from; another site's address needs that site to allow this one, CORS), and the flags
-// dev, verbose, fps-report.
+// dev, verbose, fps-report, fixed-step.
 (function () {
   const params = new URLSearchParams(window.location.search);
   const args = ["--data-dir", "/data"];
@@ -16,7 +16,7 @@
     const v = params.get(name);
     if (v !== null && v !== "") args.push("--" + name, v);
   }
-  for (const name of ["dev", "verbose", "fps-report"]) {
+  for (const name of ["dev", "verbose", "fps-report", "fixed-step"]) {
     if (params.has(name)) args.push("--" + name);
   }
   const script = params.get("script");

@@ -222,7 +222,7 @@ int runApp(const Options& opt) {
             }
         }
         float dt = fixedStep;
-        if (windowed) {
+        if (windowed && !opt.fixedStep) {
             dt = static_cast<float>(std::chrono::duration<double>(frameStart - last).count());
             dt = std::clamp(dt, 1.0f / 1000.0f, 0.1f);
         }

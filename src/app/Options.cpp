@@ -19,6 +19,8 @@ const char* usageText() {
            "  --screenshot FILE   window mode: save a PNG after the script ends\n"
            "  --remote-config URL where the ads configuration is fetched from (JSON over HTTP)\n"
            "  --fps-report        print a frame-time summary at the end\n"
+           "  --fixed-step        window mode: each frame moves the game 1/60 s, however long it\n"
+           "                      took (a scripted run plays the same on a slow machine)\n"
            "  --list-objects      print every object (path, tag, layer, active) and exit\n"
            "  --seconds S         headless without a script: play S seconds (default 10)\n"
            "  --size WxH          window size (default 1280x720)\n"
@@ -120,6 +122,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--fps-report") {
             o.fpsReport = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
         } else if (a == "--list-objects") {
             o.listObjects = true;
         } else if (a == "--dev") {

@@ -18,6 +18,7 @@ struct Options {
     std::string scene;       ///< empty: the game's first scene
     std::string screenshot;  ///< written after the script (window mode)
     bool fpsReport = false;
+    bool fixedStep = false;  ///< window mode: 1/60 s of game time a frame, as headless
     bool listObjects = false;
     bool dev = false;
     bool verbose = false;

@@ -169,7 +169,7 @@ def case_page_still(run):
 def case_store_name_typed(run):
     """The store's name typed at the name board through the page's text box (a phone's
     keyboard)."""
-    page = run.open("scene=GamePlay_Manager&seed=1&script=-", "name")
+    page = run.open("scene=GamePlay_Manager&seed=1&fixed-step&script=-", "name")
     try:
         touch_play.name_the_store(run, page, "Rosa's Rags")
     except touch_play.PlayFailed as e:

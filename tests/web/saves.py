@@ -184,7 +184,7 @@ def case_progress_kept(run):
     bought and delivered: after a reload the cash, the box and the stocked shirt shelf are
     still there. In the browser's own context, whose storage is on the disk."""
     run.context = None
-    page = run.open("scene=GamePlay_Manager&seed=1&script=-", "kept")
+    page = run.open("scene=GamePlay_Manager&seed=1&fixed-step&script=-", "kept")
     t0 = time.monotonic()
     try:
         price = touch_play.play_first_steps(run, page)
