@@ -174,6 +174,14 @@
     }
   });
 
+  // A hidden tab may be ended by the browser without another word (a phone does it to save
+  // memory), and its frames stop: the game keeps the store as it stands at once, and store.js
+  // takes it into the browser's storage.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden" && page.firstFrameMs !== null && page.exitCode === null)
+      Module._sg_page_hidden();
+  });
+
   // Offline: the service worker keeps the game's files for the next visit (browsers run one
   // only on https:// addresses and on localhost). sgPage.offline says when it holds them.
   page.offline = false;

@@ -190,6 +190,7 @@ CASES = [
     ("config_answers", fetch_links.case_config_answers),
     ("link_new_tab", fetch_links.case_link_new_tab),
     ("sound_and_hidden", lifecycle.case_sound_and_hidden),
+    ("hidden_saves", lifecycle.case_hidden_saves),
     ("offline_second_visit", offline.case_offline_second_visit),
 ]
 

@@ -1,7 +1,9 @@
 """The page's life in the browser: sound waits for the first touch and stops while the tab is
 hidden; a tab hidden for an hour (its clocks moved on by an hour meanwhile) comes back with the
-game where it was, no hour of play caught up in a burst, and goes on."""
+game where it was, no hour of play caught up in a burst, and goes on; a hidden tab keeps the
+store at once, since the browser may end it unseen."""
 
+import json
 import time
 
 from touch_play import Fingers, PageGame
@@ -81,3 +83,55 @@ def case_sound_and_hidden(run):
     run.figures.append("hidden %.1f s and an hour: the game's clock moved %.2f s over %.2f s "
                        "in front; then %.2f s in %.2f s" % (away, back - before, shown_for,
                                                             later - back, real))
+
+
+def customers(scene_save):
+    """Where the customers of a scene save stand: their figures' positions, rounded to 1 cm."""
+    doc = json.loads(scene_save)
+    out = []
+    for o in doc.get("objects", []):
+        if o.get("kind") != "customer":
+            continue
+        for part in o.get("parts", []):
+            if part.get("path") == ["Figure"] and "position" in part:
+                out.append(tuple(round(v, 2) for v in part["position"]))
+    return sorted(out)
+
+
+def case_hidden_saves(run):
+    """A store after the tutorial, open, customers walking in: the tab hidden behind another
+    keeps the store as it stands at once (the browser may end a hidden tab without another
+    word, and draws it no frames), and the browser's storage holds it before the tab is killed
+    unseen: the saved game has the customers where they were when the tab was hidden, not where
+    the last save before had them."""
+    import saves
+
+    saves.new_game(run, "hidden-save")
+    page, game = saves.play_page(run, "hidden-save")
+    game.wait(4)  # the first customers come in
+    game.ask("time")
+    saves.idle(page)
+    before = saves.folder_files(page).get(saves.SCENE_SAVE)
+    game.wait(1.5)  # and walk on
+    game.ask("time")
+    # The writes the game had made when the tab was hidden (a listener ahead of the page's).
+    page.evaluate("window.addEventListener('visibilitychange', () => { window.sgHiddenAt = "
+                  "sgStore.changes; }, true), true")
+    other = run.browser.new_page(640, 360, context=run.context)
+    wait_value(page, "document.visibilityState", "hidden")
+    wait_value(page, "sgStore.changes > sgHiddenAt", True)
+    saves.idle(page)
+    kept = saves.folder_files(page).get(saves.SCENE_SAVE)
+    other.close()
+    saves.stop_tab(page, "crash")
+    saved = saves.saved_files(run).get(saves.SCENE_SAVE)
+    if kept is None or saved != kept:
+        raise CaseFailed("the tab was killed while hidden: the browser's storage does not hold "
+                         "the scene save the game wrote when it was hidden")
+    if not customers(saved):
+        raise CaseFailed("the scene save written when the tab was hidden has no customer")
+    if before is not None and customers(before) == customers(saved):
+        raise CaseFailed("the scene save written when the tab was hidden has the customers "
+                         "where the save before had them: %s" % customers(saved))
+    run.figures.append("hidden: the scene save with %d customer(s) durable before the tab was "
+                       "killed" % len(customers(saved)))
