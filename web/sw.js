@@ -9,8 +9,10 @@
 // a worker.
 const BUILD = "@SG_BUILD@";
 const FILES = [@SG_FILES@];
-const CACHE = "storegame-" + BUILD;
-const PREFIX = "storegame-";
+// The caches of this page's folder (another copy of the game on the same site keeps its own).
+const scope = new URL(self.registration.scope);
+const PREFIX = "storegame:" + scope.pathname + ":";
+const CACHE = PREFIX + BUILD;
 
 self.addEventListener("install", (event) => {
   event.waitUntil(
@@ -32,8 +34,6 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim())
   );
 });
-
-const scope = new URL(self.registration.scope);
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;

@@ -36,7 +36,8 @@ class CaseFailed(AssertionError):
 
 
 class Server:
-    """tools/web/serve.py on a free loopback port, with the test's scripts under /tests/."""
+    """tools/web/serve.py on a free loopback port, with the test's scripts under /tests/ (and the
+    fault tests', the scenarios' and the measured runs' under /faults/, /scenarios/, /perf/)."""
 
     def __init__(self, page_dir, port=0):
         self.port_file = tempfile.mktemp(prefix="sg-serve-port-")
@@ -45,7 +46,8 @@ class Server:
              "--bind", "127.0.0.1", "--port", str(port), "--port-file", self.port_file,
              "--mount", "/tests/=" + os.path.join(HERE, "scripts"),
              "--mount", "/faults/=" + os.path.join(ROOT, "tests", "faults"),
-             "--mount", "/scenarios/=" + os.path.join(ROOT, "tests", "scenarios")],
+             "--mount", "/scenarios/=" + os.path.join(ROOT, "tests", "scenarios"),
+             "--mount", "/perf/=" + os.path.join(ROOT, "tools", "perf")],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         deadline = time.monotonic() + 20
         while not os.path.exists(self.port_file) or not open(self.port_file).read():
