@@ -329,9 +329,13 @@ def stop_round(run, write, moment, how):
         stop_tab(page, how)
         after = saved_files(run)
         for path, data in memory.items():
-            if after.get(path) != data:
+            # A closed tab keeps the store once more as it hides (a later scene save).
+            later = how != "crash" and path == SCENE_SAVE and path in after
+            if after.get(path) != data and not later:
                 raise CaseFailed("%s: %s committed, but the saved game holds another %s" %
                                  (label, write, path))
+        if keys_of(after) != keys_of(memory):
+            raise CaseFailed("%s: %s committed, but the saved settings are others" % (label, write))
     else:
         conditions = WRITE_IN_MEMORY if moment == "written" else WRITE_IN_FLIGHT
         bp = Breakpoint(run, page, moment, conditions[write])
@@ -343,11 +347,17 @@ def stop_round(run, write, moment, how):
         stop_tab(page, how)
         after = saved_files(run)
         step_file = STEP_FILE[write]
-        if after.get(step_file) != before.get(step_file):
-            was_new = new_text is not None and after.get(step_file) == base64.b64decode(new_text)
-            raise CaseFailed("%s: the tab stopped before the commit, yet the saved %s is %s" %
-                             (label, step_file, "the new one" if was_new else "neither the old "
-                              "nor the new one"))
+        saved = after.get(step_file)
+        was = ("the old one" if saved == before.get(step_file) else "the new one"
+               if new_text is not None and saved == base64.b64decode(new_text) else "a later one")
+        # A killed tab does nothing more: what was not committed is not there. A closed one runs
+        # its last handlers, in which the copy on its way may commit and the page keeps the
+        # store as it hides: the old, the new or a later saved game, which the judge finds whole.
+        if how == "crash" and was != "the old one":
+            raise CaseFailed("%s: the tab was killed before the commit, yet the saved %s is %s" %
+                             (label, step_file, was if was != "a later one" else
+                              "neither the old nor the new one"))
+        print("   %s: the saved %s is %s" % (label, step_file, was))
     judge_on_desktop(run, after, "page " + label, how)
     reopened(run, name, after)
 
@@ -374,8 +384,9 @@ def reloaded_round(run, delay):
 
 def case_writes_survive_stops(run):
     """The tab crashed, closed or reloaded at several moments of a settings write, a purchase
-    and a scene save: stopped before the commit the saved game holds the old state, after it
-    the new, never a mix; and the desktop's fault judge finds it whole, nothing paid lost or
+    and a scene save: killed before the commit the saved game holds the old state, after it
+    the new, never a mix (a closed tab may commit what was on its way, and keeps the store as
+    it hides); and the desktop's fault judge finds it whole, nothing paid lost or
     doubled."""
     t0 = time.monotonic()
     rounds = [
