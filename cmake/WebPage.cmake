@@ -30,9 +30,22 @@ target_link_options(storegame PRIVATE
 file(GLOB_RECURSE SG_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET storegame APPEND PROPERTY LINK_DEPENDS ${SG_ASSET_FILES})
 
-# The page's own files are copied as they are (again whenever one changes).
+# The page's own files are copied as they are (again whenever one changes), but for the
+# service worker, which is written once the game is linked: it lists every file of the page and
+# is named after a hash of them all (cmake/web/ServiceWorker.cmake).
 file(GLOB SG_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+list(REMOVE_ITEM SG_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/sw.js)
+set(SG_PAGE_COPIES "")
 foreach(f ${SG_PAGE_FILES})
   get_filename_component(name ${f} NAME)
   configure_file(${f} ${SG_PAGE_DIR}/${name} COPYONLY)
+  list(APPEND SG_PAGE_COPIES ${SG_PAGE_DIR}/${name})
 endforeach()
+add_custom_command(
+  OUTPUT ${SG_PAGE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${SG_PAGE_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+          -P ${CMAKE_CURRENT_LIST_DIR}/web/ServiceWorker.cmake
+  DEPENDS storegame ${SG_PAGE_COPIES} ${CMAKE_SOURCE_DIR}/web/sw.js
+          ${CMAKE_CURRENT_LIST_DIR}/web/ServiceWorker.cmake
+  COMMENT "The page's service worker")
+add_custom_target(sg_page_offline ALL DEPENDS ${SG_PAGE_DIR}/sw.js)

@@ -6,12 +6,13 @@
 //
 // Address options: script=PATH (a scenario script on the same site, played as with --script;
 // script=- takes the lines from sgPage.script(text) instead, answering as --script - does),
-// scene=NAME, seed=N, render-scale=S, lighting=L, and the flags dev, verbose, fps-report,
-// fixed-step.
+// scene=NAME, seed=N, render-scale=S, lighting=L, remote-config=URL (where the ads configuration
+// comes from; another site's address needs that site to allow this one, CORS), and the flags
+// dev, verbose, fps-report, fixed-step.
 (function () {
   const params = new URLSearchParams(window.location.search);
   const args = ["--data-dir", "/data"];
-  for (const name of ["scene", "seed", "render-scale", "lighting"]) {
+  for (const name of ["scene", "seed", "render-scale", "lighting", "remote-config"]) {
     const v = params.get(name);
     if (v !== null && v !== "") args.push("--" + name, v);
   }
@@ -63,6 +64,8 @@
       if (text) status.textContent = text;
     },
     preRun: [
+      // The saved game, read back from the browser's storage before the game starts (store.js).
+      () => sgStore.mountInto(Module),
       () => {
         if (!script || fromPage) return;
         // The script is read before the game starts, as a file of its own.
@@ -145,6 +148,52 @@
   document.addEventListener("dblclick", stop);
   document.addEventListener("touchmove", stop, { passive: false });
   document.addEventListener("selectstart", stop);
+
+  // Sound. Browsers let a page's sound start only after the player has touched, clicked or
+  // typed in it, and count a finger's lifting, not its landing (so the game's sound library's
+  // own unlock, at the first touchstart, fails on phones): the game's audio (SDL's
+  // AudioContext) is resumed at every such input until it plays. While the tab is hidden it is
+  // suspended (the game's frames stop then too, and with them its clock: the first frame after
+  // counts a tenth of a second at most), and it goes on when the tab is shown again.
+  const audio = () => (Module.SDL2 && Module.SDL2.audioContext) || null;
+  page.sound = () => (audio() ? audio().state : "none");
+  function resumeSound() {
+    const ctx = audio();
+    if (ctx && ctx.state === "suspended" && document.visibilityState === "visible")
+      ctx.resume().catch(() => {});
+  }
+  for (const kind of ["pointerup", "touchend", "mousedown", "keydown"])
+    document.addEventListener(kind, resumeSound, { capture: true, passive: true });
+  document.addEventListener("visibilitychange", () => {
+    const ctx = audio();
+    if (!ctx) return;
+    if (document.visibilityState === "hidden") {
+      if (ctx.state === "running") ctx.suspend().catch(() => {});
+    } else if (navigator.userActivation ? navigator.userActivation.hasBeenActive : true) {
+      resumeSound();
+    }
+  });
+
+  // A hidden tab may be ended by the browser without another word (a phone does it to save
+  // memory), and its frames stop: the game keeps the store as it stands at once, and store.js
+  // takes it into the browser's storage.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden" && page.firstFrameMs !== null && page.exitCode === null)
+      Module._sg_page_hidden();
+  });
+
+  // Offline: the service worker keeps the game's files for the next visit (browsers run one
+  // only on https:// addresses and on localhost). sgPage.offline says when it holds them.
+  page.offline = false;
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker
+      .register("sw.js", { updateViaCache: "none" })
+      .then(() => navigator.serviceWorker.ready)
+      .then(() => {
+        page.offline = true;
+      })
+      .catch((e) => console.warn("page: no service worker: " + e.message));
+  }
 
   // Full screen (and landscape where the browser lets a page lock it).
   const button = document.getElementById("fullscreen");

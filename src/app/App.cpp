@@ -81,6 +81,13 @@ void openMixer(World& world, std::unique_ptr<AudioSink>& mixer) {
     for (AudioSource* src : looping) src->Play();
 }
 
+// The store as it stands (as pause, home and restart keep it): boxes delivered and customers
+// come in since the last save are not lost with the window, or with a page the browser ends.
+void keepStore() {
+    if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
+        if (Settings::GetInt("guideplayer") == 1) gm->autosave();
+}
+
 }  // namespace
 
 int runApp(const Options& opt) {
@@ -201,6 +208,9 @@ int runApp(const Options& opt) {
         driver = std::make_unique<ScenarioDriver>(world, std::move(source), std::cout, hooks);
     }
 
+    // A hidden page may be ended by the browser without another frame: the store is kept then.
+    mainloop::whenHidden(keepStore);
+
     const float fixedStep = 1.0f / 60.0f;
     float headlessSeconds = opt.seconds >= 0 ? opt.seconds : 10.0f;
     bool firstFrameReported = false;
@@ -256,10 +266,8 @@ int runApp(const Options& opt) {
     }
     if (!driver && !windowed) printSummary(world);
     if (opt.fpsReport) std::cerr << stats.report(windowed) << std::flush;
-    // Leaving the game keeps the store as it stands (as pause, home and restart do): boxes
-    // delivered since the last save are not lost with the window.
-    if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
-        if (Settings::GetInt("guideplayer") == 1) gm->autosave();
+    mainloop::whenHidden(nullptr);
+    keepStore();
     // What the run saved reaches the disk before the game ends; a disk that takes none of it
     // (full, read-only, held by another program) gets a few seconds, then the game ends with
     // the disk as it was before those writes (logged).

@@ -33,6 +33,9 @@ std::string StorageNotice::message() const {
                ") is using this saved game: this window saves nothing.";
     const diskwriter::Status s = diskwriter::status();
     if (s.problem.empty()) return {};
+    if (s.forGood)
+        return "Progress cannot be kept here (" + s.problem +
+               "): the game plays on, but what you do is lost when it closes.";
     return "The game cannot save right now (" + s.problem +
            "). Your progress is kept and saved as soon as it can be.";
 }

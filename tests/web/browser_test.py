@@ -21,6 +21,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+import fetch_links  # noqa: E402
+import lifecycle  # noqa: E402
+import offline  # noqa: E402
+import saves  # noqa: E402
 import touch_play  # noqa: E402
 from cdp import Browser, BrowserError  # noqa: E402
 
@@ -32,14 +36,18 @@ class CaseFailed(AssertionError):
 
 
 class Server:
-    """tools/web/serve.py on a free loopback port, with the test's scripts under /tests/."""
+    """tools/web/serve.py on a free loopback port, with the test's scripts under /tests/ (and the
+    fault tests', the scenarios' and the measured runs' under /faults/, /scenarios/, /perf/)."""
 
-    def __init__(self, page_dir):
+    def __init__(self, page_dir, port=0):
         self.port_file = tempfile.mktemp(prefix="sg-serve-port-")
         self.proc = subprocess.Popen(
             [sys.executable, os.path.join(ROOT, "tools", "web", "serve.py"), "--dir", page_dir,
-             "--bind", "127.0.0.1", "--port", "0", "--port-file", self.port_file,
-             "--mount", "/tests/=" + os.path.join(HERE, "scripts")],
+             "--bind", "127.0.0.1", "--port", str(port), "--port-file", self.port_file,
+             "--mount", "/tests/=" + os.path.join(HERE, "scripts"),
+             "--mount", "/faults/=" + os.path.join(ROOT, "tests", "faults"),
+             "--mount", "/scenarios/=" + os.path.join(ROOT, "tests", "scenarios"),
+             "--mount", "/perf/=" + os.path.join(ROOT, "tools", "perf")],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         deadline = time.monotonic() + 20
         while not os.path.exists(self.port_file) or not open(self.port_file).read():
@@ -65,13 +73,20 @@ class Run:
         self.browser = browser
         self.server = server
         self.figures = []
+        self.context = None  # the case's browser context (None: the browser's own, on disk)
 
-    def open(self, query, name):
+    def open(self, query, name, base=None):
         """A new tab on the page with `query`; waits for the game's first frame."""
-        page = self.browser.new_page(WIDTH, HEIGHT)
+        page = self.browser.new_page(WIDTH, HEIGHT, context=self.context)
         page.name = name
         start = time.monotonic()
-        page.navigate(self.server.base + ("?" + query if query else ""))
+        page.navigate((base or self.server.base) + ("?" + query if query else ""))
+        self.wait_started(page)
+        page.opened_in = time.monotonic() - start
+        return page
+
+    def wait_started(self, page):
+        """Waits for the game's first frame in `page` (opened or reloaded)."""
         try:
             page.wait_for("window.sgPage && (sgPage.firstFrameMs !== null || sgPage.error)", 90)
         finally:
@@ -80,8 +95,6 @@ class Run:
         if error:
             raise CaseFailed(f"the page says: {error}")
         page.first_frame_ms = page.evaluate("sgPage.firstFrameMs")
-        page.opened_in = time.monotonic() - start
-        return page
 
     def frames(self, page, n):
         """Lets the page draw `n` more animation frames."""
@@ -155,22 +168,6 @@ def case_page_still(run):
     run.check_no_errors(page)
 
 
-def case_tutorial_by_touch(run):
-    """The tutorial's first steps by emulated touch (touch_play.py): the box picked up, the shirt
-    shelf filled, a price set."""
-    page = run.open("scene=GamePlay_Manager&seed=1&fixed-step&script=-", "touch")
-    t0 = time.monotonic()
-    try:
-        price = touch_play.play_first_steps(run, page)
-    except touch_play.PlayFailed as e:
-        page.screenshot(os.path.join(run.args.out, "touch-failed.png"))
-        raise CaseFailed(str(e)) from e
-    page.screenshot(os.path.join(run.args.out, "touch-priced.png"))
-    run.check_no_errors(page)
-    run.figures.append(f"tutorial's first steps by touch in {time.monotonic() - t0:.0f} s "
-                       f"(shirts priced at {price})")
-
-
 def case_store_name_typed(run):
     """The store's name typed at the name board through the page's text box (a phone's
     keyboard)."""
@@ -186,11 +183,20 @@ def case_store_name_typed(run):
 CASES = [
     ("store_drawn", case_store_drawn),
     ("page_still", case_page_still),
-    ("tutorial_by_touch", case_tutorial_by_touch),
     ("store_name_typed", case_store_name_typed),
+    ("progress_kept", saves.case_progress_kept),
+    ("writes_survive_stops", saves.case_writes_survive_stops),
+    ("storage_refused", saves.case_storage_refused),
+    ("damaged_store", saves.case_damaged_store),
+    ("second_tab", saves.case_second_tab),
+    ("config_answers", fetch_links.case_config_answers),
+    ("link_new_tab", fetch_links.case_link_new_tab),
+    ("sound_and_hidden", lifecycle.case_sound_and_hidden),
+    ("hidden_saves", lifecycle.case_hidden_saves),
+    ("offline_second_visit", offline.case_offline_second_visit),
 ]
 # The plays by touch walk and turn as a finger does; one that goes astray once gets a second go.
-RETRIED = {"tutorial_by_touch"}
+RETRIED = {"progress_kept"}
 
 
 def main():
@@ -199,11 +205,14 @@ def main():
     ap.add_argument("--png-check", default=os.path.join(ROOT, "build", "release", "tests",
                                                          "sg_png_check"))
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "web-test"))
+    ap.add_argument("--game", default=os.path.join(ROOT, "build", "release", "storegame"),
+                    help="the desktop game, which judges the saved games the page leaves")
     ap.add_argument("--only", action="append", default=[])
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for need, what in ((os.path.join(args.page, "index.html"), "the page (./dev web)"),
-                       (args.png_check, "the screenshot checker (./dev build)")):
+                       (args.png_check, "the screenshot checker (./dev build)"),
+                       (args.game, "the desktop game (./dev build)")):
         if not os.path.exists(need):
             print(f"browser test FAILED: {what} is missing: {need}")
             print("0 passed, 1 failed")
@@ -224,6 +233,9 @@ def main():
                 if args.only and name not in args.only:
                     continue
                 t0 = time.monotonic()
+                # Each case in a browser context of its own: its saved game, service worker and
+                # lock are its own.
+                context = run.context = browser.new_context()
                 try:
                     try:
                         case(run)
@@ -233,15 +245,21 @@ def main():
                         # A play that went astray is said loudly, with what
                         # it saw, and played again in a new tab.
                         print(f"FLAKY {name}, played again: {e}")
+                        # From nothing: the site's storage as the first try found it.
+                        run.browser.call("Storage.clearDataForOrigin",
+                                         {"origin": run.server.base.rstrip("/"),
+                                          "storageTypes": "all"})
                         case(run)
                     passed += 1
                     print(f"ok   {name} ({time.monotonic() - t0:.1f} s)")
-                except (CaseFailed, BrowserError) as e:
+                except (AssertionError, BrowserError) as e:
                     failed += 1
                     print(f"FAIL {name}: {e}")
                 except Exception:  # a fault of the test itself still fails the run
                     failed += 1
                     print(f"FAIL {name}:\n{traceback.format_exc()}")
+                finally:
+                    browser.dispose_context(context)
             for f in run.figures:
                 print("figure: " + f)
     finally:

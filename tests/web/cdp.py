@@ -50,7 +50,8 @@ def browser_flags():
         "--no-first-run",
         "--no-default-browser-check",
         "--mute-audio",
-        "--autoplay-policy=no-user-gesture-required",
+        # Sound waits for the player's first touch, as on a phone.
+        "--autoplay-policy=document-user-activation-required",
     ]
     # Chromium will not start as root with its sandbox; the project's players are not root.
     if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -207,11 +208,25 @@ class Browser:
             self._events = keep
         return out
 
-    def new_page(self, width, height, touch=True):
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+    def new_context(self):
+        """A browser context of its own: storage, service workers and locks apart from every
+        other context's (kept in memory, gone with the context)."""
+        return self.call("Target.createBrowserContext")["browserContextId"]
+
+    def dispose_context(self, context):
+        try:
+            self.call("Target.disposeBrowserContext", {"browserContextId": context}, timeout=30)
+        except BrowserError:
+            pass
+
+    def new_page(self, width, height, touch=True, context=None):
+        params = {"url": "about:blank"}
+        if context:
+            params["browserContextId"] = context
+        target = self.call("Target.createTarget", params)["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})[
             "sessionId"]
-        page = Page(self, session)
+        page = Page(self, session, target)
         page.call("Page.enable")
         page.call("Runtime.enable")
         page.call("Emulation.setDeviceMetricsOverride",
@@ -222,10 +237,39 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target=None):
         self.browser = browser
         self.session = session
+        self.target = target
         self.console = []  # (level, text) of everything the page printed
+        self.events = []  # the session's other events, in order
+
+    def close(self):
+        """Closes the tab (as a player closing it does)."""
+        if self.target:
+            try:
+                self.browser.call("Target.closeTarget", {"targetId": self.target})
+            except BrowserError:
+                pass
+
+    def crash(self):
+        """Kills the tab's renderer process at once, whatever the page is doing."""
+        try:
+            self.call("Page.crash", timeout=5)
+        except BrowserError:
+            pass  # the answer dies with the renderer
+
+    def wait_event(self, method, timeout):
+        """The next event `method` of this page (taken from self.events)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            for i, e in enumerate(self.events):
+                if e.get("method") == method:
+                    return self.events.pop(i)
+            if time.monotonic() > deadline:
+                raise BrowserError(f"no {method} in {timeout} s")
+            time.sleep(0.005)
 
     def call(self, method, params=None, timeout=30):
         return self.browser.call(method, params, self.session, timeout)
@@ -242,6 +286,9 @@ class Page:
                 d = p.get("exceptionDetails", {})
                 text = d.get("exception", {}).get("description") or d.get("text", "")
                 self.console.append(("exception", text))
+            else:
+                self.events.append(e)
+                del self.events[:-200]
 
     def navigate(self, url):
         r = self.call("Page.navigate", {"url": url})
@@ -260,7 +307,13 @@ class Page:
         deadline = time.monotonic() + timeout
         while True:
             self.pump()
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except BrowserError as e:
+                # A page on its way to a new document answers nothing meanwhile.
+                if "navigated" not in str(e) and "context" not in str(e):
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:

@@ -18,7 +18,8 @@ class PageGame:
 
     def __init__(self, page):
         self.page = page
-        self.read = 0  # console lines taken so far
+        page.pump()
+        self.read = len(page.console)  # console lines taken so far: answers come after these
 
     def send(self, text):
         self.page.evaluate("sgPage.script(%s), true" % json.dumps(text))

@@ -5,6 +5,9 @@
 #include "platform/log/Log.h"
 #include "platform/persist/AtomicFile.h"
 #include "platform/persist/DiskWriter.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/PageFetch.h"
+#endif
 
 namespace sg {
 
@@ -59,6 +62,11 @@ RemoteConfigService::~RemoteConfigService() {
 
 void RemoteConfigService::shutdown() {
     m_stop = true;
+#if defined(__EMSCRIPTEN__)
+    for (int id : m_pageFetches) pagefetch::cancel(id);
+    m_pageFetches.clear();
+    m_inFlight = 0;
+#endif
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(m_mutex);
@@ -73,22 +81,28 @@ void RemoteConfigService::shutdown() {
 RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& address,
                                                             const std::filesystem::path& cacheFile,
                                                             HttpGetOptions http) const {
-    std::string why;
+    HttpGetResult r;
     if (address.empty()) {
-        why = "no address";
+        r.error = "no address";
     } else {
-        HttpGetResult r = httpGet(address, http);
+        r = httpGet(address, http);
         if (!r.ok && http.cancel && http.cancel->load()) return {ConfigOrigin::Default, {}};
-        if (!r.ok) {
-            why = r.error;
-        } else if (auto doc = parseConfigDocument(r.body, why)) {
-            // The disk writer replaces the cache whole or not at all: a write the disk cuts
-            // short keeps the last cache (and a copy of the game that does not own the data
-            // folder writes none).
-            if (!cacheFile.empty())
-                diskwriter::submitFile(cacheFile, r.body, diskwriter::FileKind::BestEffort);
-            return {ConfigOrigin::Remote, std::move(*doc)};
-        }
+    }
+    return fromAnswer(r, cacheFile, http);
+}
+
+RemoteConfigService::Finished RemoteConfigService::fromAnswer(
+    const HttpGetResult& r, const std::filesystem::path& cacheFile, const HttpGetOptions& http) {
+    std::string why;
+    if (!r.ok) {
+        why = r.error;
+    } else if (auto doc = parseConfigDocument(r.body, why)) {
+        // The disk writer replaces the cache whole or not at all: a write the disk cuts short
+        // keeps the last cache (and a copy of the game that does not own the data folder
+        // writes none).
+        if (!cacheFile.empty())
+            diskwriter::submitFile(cacheFile, r.body, diskwriter::FileKind::BestEffort);
+        return {ConfigOrigin::Remote, std::move(*doc)};
     }
     if (!cacheFile.empty()) {
         // The cache only ever holds an answer the server gave within the size limit: a larger
@@ -111,10 +125,15 @@ RemoteConfigService::Finished RemoteConfigService::fetchNow(const std::string& a
 
 void RemoteConfigService::startFetch() {
 #if defined(__EMSCRIPTEN__)
-    // The page has no threads: the answer (the cache or the defaults) is ready at the next poll.
-    Finished f = fetchNow(m_address, m_cacheFile, m_http);
-    std::lock_guard lock(m_mutex);
-    m_finished.push_back(std::move(f));
+    // The page may not block: the browser's fetch runs while the game plays, and a later poll
+    // takes its answer (without an address, the cache or the defaults at the next poll).
+    if (m_stop) return;
+    if (m_address.empty()) {
+        m_finished.push_back(fetchNow(m_address, m_cacheFile, m_http));
+        return;
+    }
+    m_pageFetches.push_back(pagefetch::start(m_address, m_http));
+    ++m_inFlight;
 #else
     std::lock_guard lock(m_mutex);
     if (m_stop) return;
@@ -131,6 +150,18 @@ void RemoteConfigService::startFetch() {
 }
 
 size_t RemoteConfigService::poll() {
+#if defined(__EMSCRIPTEN__)
+    for (auto it = m_pageFetches.begin(); it != m_pageFetches.end();) {
+        HttpGetResult r;
+        if (!pagefetch::take(*it, r)) {
+            ++it;
+            continue;
+        }
+        m_finished.push_back(fromAnswer(r, m_cacheFile, m_http));
+        --m_inFlight;
+        it = m_pageFetches.erase(it);
+    }
+#endif
     std::vector<Finished> done;
     std::vector<std::thread> idle;
     {
@@ -154,6 +185,11 @@ size_t RemoteConfigService::poll() {
 }
 
 bool RemoteConfigService::waitAndPoll(double seconds) {
+#if defined(__EMSCRIPTEN__)
+    // The page cannot wait: the browser answers between frames.
+    (void)seconds;
+    return poll() > 0;
+#endif
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
         {

@@ -1,6 +1,7 @@
 #pragma once
 // The remote configuration service: fetches the app's configuration (one JSON object whose
-// members are the configuration keys) from an address over HTTP, off the main thread, and
+// members are the configuration keys) from an address over HTTP, off the main thread (in the
+// page: with the browser's fetch, platform/web/PageFetch), and
 // delivers the result on the main thread when `poll` runs. Each result says where its values
 // came from: the server, the cache on disk (the last good server answer) or the defaults.
 
@@ -90,6 +91,10 @@ private:
     };
     Finished fetchNow(const std::string& address, const std::filesystem::path& cacheFile,
                       HttpGetOptions http) const;
+    /// What a fetch's answer `r` gives: its document (kept in the cache), else the cache's,
+    /// else the defaults.
+    static Finished fromAnswer(const HttpGetResult& r, const std::filesystem::path& cacheFile,
+                               const HttpGetOptions& http);
 
     std::string m_address;
     std::filesystem::path m_cacheFile;
@@ -100,6 +105,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Finished> m_finished;
     std::vector<std::thread> m_workers;
+    std::vector<int> m_pageFetches;  ///< the page's fetches on their way (the web build's)
     size_t m_inFlight = 0;
     std::atomic<bool> m_stop{false};
 };

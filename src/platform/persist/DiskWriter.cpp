@@ -10,6 +10,9 @@
 
 #include "platform/log/Log.h"
 #include "platform/persist/AtomicFile.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/PageStore.h"
+#endif
 
 namespace sg::diskwriter {
 
@@ -155,6 +158,13 @@ public:
         Status s;
         s.waiting = m_jobs.size();
         s.problem = !m_problem.empty() ? m_problem : m_standing;
+#if defined(__EMSCRIPTEN__)
+        // In the page the folder is in memory, and the browser's storage is the disk.
+        const pagestore::State page = pagestore::state();
+        if (s.problem.empty()) s.problem = page.problem;
+        s.forGood = page.forGood;
+        if (page.waiting) s.waiting += 1;
+#endif
         return s;
     }
     void noteProblem(std::string problem) {
@@ -189,8 +199,17 @@ private:
     /// for the next try.
     void drain(std::unique_lock<std::mutex>& lock) {
         std::chrono::milliseconds delay{0};
-        while (!m_jobs.empty())
+        bool wrote = false;
+        while (!m_jobs.empty()) {
             if (!writeFront(lock, delay)) break;
+            wrote = true;
+        }
+#if defined(__EMSCRIPTEN__)
+        // The page copies the folder into the browser's storage after this frame.
+        if (wrote) pagestore::written();
+#else
+        (void)wrote;
+#endif
     }
 
     /// Writes the job at the front of the queue (with the settings commits waiting right behind
@@ -336,6 +355,9 @@ std::vector<std::string> takeFailures() {
 }
 
 void logFailures() {
+#if defined(__EMSCRIPTEN__)
+    pagestore::logNews();
+#endif
     Writer& w = writer();
     if (w.takeRecovered()) log::info("saving: the disk takes the game's writes again");
     if (!w.hasNews()) return;

@@ -79,6 +79,7 @@ bool writable();
 struct Status {
     std::size_t waiting = 0;  ///< jobs not yet on the disk
     std::string problem;      ///< why the game cannot save right now; empty when it can
+    bool forGood = false;     ///< nothing of this run will be kept (a browser without storage)
 };
 Status status();
 /// A standing problem that no job has shown yet (a store opened read-only); the next job that

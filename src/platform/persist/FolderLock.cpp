@@ -7,12 +7,24 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/PageStore.h"
+#endif
+
 namespace sg {
 
 namespace fs = std::filesystem;
 
 std::unique_ptr<FolderLock> FolderLock::take(const fs::path& folder, Result& result,
                                              std::string& holder) {
+#if defined(__EMSCRIPTEN__)
+    // In the page the folder is this tab's own memory; the saved game in the browser's storage
+    // belongs to the tab that holds the page's lock (web/store.js).
+    if (!pagestore::owner(holder)) {
+        result = Result::HeldElsewhere;
+        return nullptr;
+    }
+#endif
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = folder / kFileName;

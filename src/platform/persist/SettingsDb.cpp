@@ -241,7 +241,14 @@ SettingsDb::Result SettingsDb::connect(const fs::path& file, bool readOnly, bool
 
     // Only now that the file is known to be ours may anything be written to it.
     std::string mode;
+#if defined(__EMSCRIPTEN__)
+    // The page's folder is memory, copied into the browser's storage only between two frames,
+    // when no transaction is open: the file alone then holds every commit, and no journal
+    // needs to be kept beside it (a write-ahead journal would be copied whole at every commit).
+    rc = queryText("PRAGMA journal_mode = DELETE", mode);
+#else
     rc = queryText("PRAGMA journal_mode = WAL", mode);
+#endif
     if (rc != SQLITE_OK) return classify(rc, describe(m_db, rc));
     // (A disk that cannot take the journal files keeps the old journal; writes still work.)
     rc = sqlite3_exec(m_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);

@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "platform/log/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/PageLinks.h"
+#endif
 
 namespace sg {
 
@@ -97,6 +100,12 @@ bool Links::open(std::string_view url) {
         log::info("links: opening links is off in this run: " + std::string(url));
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // In the page: a new tab, which gets no hold on the game's page (noopener).
+    (void)hasDesktopSession;
+    (void)execLauncher;
+    return pagelinks::openTab(url);
+#else
     const std::string& override = launcherOverride();
     if (override.empty() && !hasDesktopSession()) {
         log::info("links: no desktop session, not opening " + std::string(url));
@@ -148,6 +157,7 @@ bool Links::open(std::string_view url) {
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace sg

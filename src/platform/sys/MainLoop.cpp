@@ -1,5 +1,7 @@
 #include "platform/sys/MainLoop.h"
 
+#include <utility>
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #endif
@@ -24,8 +26,13 @@ EM_JS(void, pageGameExit, (int code), {
 // clang-format on
 
 bool g_framed = false;
+std::function<void()> g_whenHidden;
 
 }  // namespace
+
+void whenHidden(std::function<void()> keep) {
+    g_whenHidden = std::move(keep);
+}
 
 void endFrame() {
     if (!g_framed) pageFirstFrame();
@@ -40,8 +47,16 @@ void ended(int exitCode) {
 #else
 
 void endFrame() {}
+void whenHidden(std::function<void()>) {}
 void ended(int) {}
 
 #endif
 
 }  // namespace sg::mainloop
+
+#if defined(__EMSCRIPTEN__)
+// Called by the page when its tab is hidden (web/page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void sg_page_hidden() {
+    if (sg::mainloop::g_whenHidden) sg::mainloop::g_whenHidden();
+}
+#endif

@@ -1,6 +1,7 @@
 // The page's stand-in for the desktop's HTTP client (net/HttpGet.cpp, libcurl): the page has no
-// blocking transfers. Until the configuration comes through the browser's fetch, every request
-// answers at once that there is no server, so the configuration is the cached or default one.
+// blocking transfers. The configuration comes through the browser's fetch instead
+// (web/PageFetch, from RemoteConfigService); a blocking request answers at once that there is
+// no server here.
 #include "platform/net/HttpGet.h"
 
 namespace sg {
@@ -11,7 +12,7 @@ HttpLibrary::~HttpLibrary() = default;
 
 HttpGetResult httpGet(const std::string&, const HttpGetOptions&) {
     HttpGetResult r;
-    r.error = "no HTTP client in the page";
+    r.error = "no blocking HTTP client in the page";
     return r;
 }
 

@@ -1,0 +1,23 @@
+# Writes the page's service worker (run as a script: cmake -DPAGE=... -DTEMPLATE=... -P this):
+# the template web/sw.js with the page's files listed and the build named by a hash of them all,
+# so that any change to any file is a new worker, which replaces the cache.
+file(GLOB files RELATIVE ${PAGE} ${PAGE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(all "")
+set(listed "")
+foreach(f ${files})
+  if(IS_DIRECTORY ${PAGE}/${f})
+    continue()
+  endif()
+  file(SHA256 ${PAGE}/${f} hash)
+  string(APPEND all "${f}:${hash}\n")
+  if(listed)
+    string(APPEND listed ", ")
+  endif()
+  string(APPEND listed "\"${f}\"")
+endforeach()
+string(SHA256 build "${all}")
+string(SUBSTRING ${build} 0 16 SG_BUILD)
+set(SG_FILES ${listed})
+configure_file(${TEMPLATE} ${PAGE}/sw.js @ONLY)
