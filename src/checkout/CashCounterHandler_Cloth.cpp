@@ -254,36 +254,29 @@ void CashCounterHandler_Cloth::countSale(GpManager_Cloth* gm) {
 
 void CashCounterHandler_Cloth::paymentsuccess() {
     clearGivenMoney();
-    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    countSale(gm);
-    setActive(CashPaymentPanel, false);
-    setActive(CashPaymentPaneltxt, false);
-    setActive(paymentsuccess_msg, true);
     givencash = 0.0f;
     d2 = 0.0;
     setText(Givencash_txt, changeText(0.0f));
     change = 0.0f;
     setText(Changecash_txt, changeText(0.0f));
-    totalbill_ = 0.0f;
-    setText(TotalCash_txt, billText(0.0f));
-    placeproducts_billcounter = 0;
-    sendCustomerOff(true);
-    AudioManager::play(&AudioManager::PayMentComplete);
-    if (gm) setActive(gm->Checkoutmsg, true);
-    setActive(bagIncashCounter, false);
+    completePayment(true);
 }
 
 void CashCounterHandler_Cloth::paymentsuccess_card() {
+    completePayment(false);
+}
+
+void CashCounterHandler_Cloth::completePayment(bool byCash) {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     countSale(gm);
-    setActive(CardPaymentPanel, false);
-    setActive(CardPaymentPaneltxt, false);
+    setActive(byCash ? CashPaymentPanel : CardPaymentPanel, false);
+    setActive(byCash ? CashPaymentPaneltxt : CardPaymentPaneltxt, false);
     setActive(paymentsuccess_msg, true);
     totalbill_ = 0.0f;
     setText(TotalCash_txt, billText(0.0f));
     placeproducts_billcounter = 0;
-    sendCustomerOff(false);
-    AudioManager::play(&AudioManager::CarPaymentComplete);
+    sendCustomerOff(byCash);
+    AudioManager::play(byCash ? &AudioManager::PayMentComplete : &AudioManager::CarPaymentComplete);
     if (gm) setActive(gm->Checkoutmsg, true);
     setActive(bagIncashCounter, false);
 }
