@@ -14,6 +14,7 @@ void AdstimeHandler_cloth::describe(ClassBuilder<AdstimeHandler_cloth>& b) {
         .field("timerIsRunning", &AdstimeHandler_cloth::timerIsRunning)
         .field("increamenttime", &AdstimeHandler_cloth::increamenttime)
         .field("panelads", &AdstimeHandler_cloth::panelads)
+        .required()
         .field("poscal", &AdstimeHandler_cloth::poscal)
         .method("Rewarded", &AdstimeHandler_cloth::Rewarded)
         .method("Intersial", &AdstimeHandler_cloth::Intersial)

@@ -21,8 +21,10 @@ Color greyed(Color c, float opacity) {
 void VideoControl::describe(ClassBuilder<VideoControl>& b) {
     using V = VideoControl;
     b.field("target", &V::target)
+        .required()
         .field("operation", &V::operation)
         .field("caption", &V::caption)
+        .required()
         .field("readyText", &V::readyText)
         .field("unavailableText", &V::unavailableText)
         .field("answer", &V::answer)

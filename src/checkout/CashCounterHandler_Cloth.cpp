@@ -47,26 +47,40 @@ void setColor(const Ref<Text>& t, Color c) {
 void CashCounterHandler_Cloth::describe(ClassBuilder<CashCounterHandler_Cloth>& b) {
     using C = CashCounterHandler_Cloth;
     b.field("CashPaymentPanel", &C::CashPaymentPanel)
+        .required()
         .field("CardPaymentPanel", &C::CardPaymentPanel)
+        .required()
         .field("paymentsuccess_msg", &C::paymentsuccess_msg)
+        .required()
         .field("CashPaymentPaneltxt", &C::CashPaymentPaneltxt)
+        .required()
         .field("CardPaymentPaneltxt", &C::CardPaymentPaneltxt)
+        .required()
         .field("Receivepayment_txt", &C::Receivepayment_txt)
+        .required()
         .field("Changecash_txt", &C::Changecash_txt)
+        .required()
         .field("Givencash_txt", &C::Givencash_txt)
+        .required()
         .field("totalbill_", &C::totalbill_)
         .field("change", &C::change)
         .field("TotalCash_txt", &C::TotalCash_txt)
+        .required()
         .field("products", &C::products)
+        .required()
         .field("Positions_p", &C::Positions_p)
+        .required()
         .field("product_Positions", &C::product_Positions)
+        .required()
         .field("placeproducts_billcounter", &C::placeproducts_billcounter)
         .field("currentcustomer", &C::currentcustomer)
         .field("cashobj", &C::cashobj)
         .field("Coinsobj", &C::Coinsobj)
         .field("cashgiven", &C::cashgiven)
         .field("Inst_pos", &C::Inst_pos)
+        .required()
         .field("bagIncashCounter", &C::bagIncashCounter)
+        .required()
         .field("randompayment_method", &C::randompayment_method)
         .field("givencash", &C::givencash)
         .field("cashnumber", &C::cashnumber)
@@ -254,36 +268,29 @@ void CashCounterHandler_Cloth::countSale(GpManager_Cloth* gm) {
 
 void CashCounterHandler_Cloth::paymentsuccess() {
     clearGivenMoney();
-    GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    countSale(gm);
-    setActive(CashPaymentPanel, false);
-    setActive(CashPaymentPaneltxt, false);
-    setActive(paymentsuccess_msg, true);
     givencash = 0.0f;
     d2 = 0.0;
     setText(Givencash_txt, changeText(0.0f));
     change = 0.0f;
     setText(Changecash_txt, changeText(0.0f));
-    totalbill_ = 0.0f;
-    setText(TotalCash_txt, billText(0.0f));
-    placeproducts_billcounter = 0;
-    sendCustomerOff(true);
-    AudioManager::play(&AudioManager::PayMentComplete);
-    if (gm) setActive(gm->Checkoutmsg, true);
-    setActive(bagIncashCounter, false);
+    completePayment(true);
 }
 
 void CashCounterHandler_Cloth::paymentsuccess_card() {
+    completePayment(false);
+}
+
+void CashCounterHandler_Cloth::completePayment(bool byCash) {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     countSale(gm);
-    setActive(CardPaymentPanel, false);
-    setActive(CardPaymentPaneltxt, false);
+    setActive(byCash ? CashPaymentPanel : CardPaymentPanel, false);
+    setActive(byCash ? CashPaymentPaneltxt : CardPaymentPaneltxt, false);
     setActive(paymentsuccess_msg, true);
     totalbill_ = 0.0f;
     setText(TotalCash_txt, billText(0.0f));
     placeproducts_billcounter = 0;
-    sendCustomerOff(false);
-    AudioManager::play(&AudioManager::CarPaymentComplete);
+    sendCustomerOff(byCash);
+    AudioManager::play(byCash ? &AudioManager::PayMentComplete : &AudioManager::CarPaymentComplete);
     if (gm) setActive(gm->Checkoutmsg, true);
     setActive(bagIncashCounter, false);
 }

@@ -80,6 +80,9 @@ private:
     /// Counts the bill as a sale (cash, level progress, level) under a new sale ticket that
     /// the paying customer holds.
     void countSale(GpManager_Cloth* gm);
+    /// A payment taken, by cash or card: the sale counted, the bill and the payment's panel
+    /// cleared, the customer sent off with its bag.
+    void completePayment(bool byCash);
 };
 
 }  // namespace sg

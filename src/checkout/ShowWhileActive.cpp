@@ -5,7 +5,10 @@
 namespace sg {
 
 void ShowWhileActive::describe(ClassBuilder<ShowWhileActive>& b) {
-    b.field("watched", &ShowWhileActive::watched).field("target", &ShowWhileActive::target);
+    b.field("watched", &ShowWhileActive::watched)
+        .required()
+        .field("target", &ShowWhileActive::target)
+        .required();
 }
 
 void ShowWhileActive::lateUpdate() {

@@ -11,8 +11,10 @@ namespace sg {
 void cardpaymentHandler_Cloth::describe(ClassBuilder<cardpaymentHandler_Cloth>& b) {
     using K = cardpaymentHandler_Cloth;
     b.field("displaytext", &K::displaytext)
+        .required()
         .field("currentinput", &K::currentinput)
         .field("notify_", &K::notify_)
+        .required()
         .field("values", &K::values)
         .method("inputnumber", &K::inputnumber)
         .method("clearinput", &K::clearinput)

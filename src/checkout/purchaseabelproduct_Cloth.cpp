@@ -24,6 +24,7 @@ void playOnBag(const Ref<GameObject>& bag, const char* state) {
 void purchaseabelproduct_Cloth::describe(ClassBuilder<purchaseabelproduct_Cloth>& b) {
     using P = purchaseabelproduct_Cloth;
     b.field("itemprices", &P::itemprices)
+        .required()
         .field("transform_", &P::transform_)
         .field("movepos", &P::movepos)
         .method("PickUp_Item", &P::PickUp_Item)

@@ -10,7 +10,9 @@ Ref<PlayerNotice> PlayerNotice::instance;
 
 void PlayerNotice::describe(ClassBuilder<PlayerNotice>& b) {
     b.field("panel", &PlayerNotice::panel)
+        .required()
         .field("message", &PlayerNotice::message)
+        .required()
         .method("show", &PlayerNotice::show);
 }
 

@@ -25,8 +25,11 @@ void callCustomers() {
 
 void ShopOpen_Close::describe(ClassBuilder<ShopOpen_Close>& b) {
     b.field("OPentxt", &ShopOpen_Close::OPentxt)
+        .required()
         .field("CloseText", &ShopOpen_Close::CloseText)
+        .required()
         .field("PlayAnimations", &ShopOpen_Close::PlayAnimations)
+        .required()
         .field("checkvalues", &ShopOpen_Close::checkvalues)
         .method("IntractWith_", &ShopOpen_Close::IntractWith_)
         .method("wait_call", &ShopOpen_Close::wait_call);

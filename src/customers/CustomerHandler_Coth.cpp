@@ -43,12 +43,18 @@ void showLeaveCounterButton(GpManager_Cloth& gm) {
 void CustomerHandler_Coth::describe(ClassBuilder<CustomerHandler_Coth>& b) {
     using C = CustomerHandler_Coth;
     b.field("Customers_", &C::Customers_)
+        .required()
         .field("ShirtCustomers", &C::ShirtCustomers)
+        .required()
         .field("PentCustomers_", &C::PentCustomers_)
+        .required()
         .field("ShoesCustomers_", &C::ShoesCustomers_)
+        .required()
         .field("BagCustomers_", &C::BagCustomers_)
+        .required()
         .field("totalcustomers", &C::totalcustomers)
         .field("BillCounter_pos", &C::BillCounter_pos)
+        .required()
         .field("inscustomers", &C::inscustomers)
         .field("numberrewarded", &C::numberrewarded)
         .field("numberone", &C::numberone)

@@ -14,7 +14,9 @@ void SaveCustomerMovement_Cloth::describe(ClassBuilder<SaveCustomerMovement_Clot
         .saved("pickupproducts", &SaveCustomerMovement_Cloth::pickupproducts)
         .range(0, 24)  // at most a full shelf
         .field("currentcustomer_path", &SaveCustomerMovement_Cloth::currentcustomer_path)
+        .required()
         .field("cuurentcustomer", &SaveCustomerMovement_Cloth::cuurentcustomer)
+        .required()
         .saved("productnames_save", &SaveCustomerMovement_Cloth::productnames_save)
         .field("stopcustomer", &SaveCustomerMovement_Cloth::stopcustomer)
         .saved("saleTicket", &SaveCustomerMovement_Cloth::saleTicket)

@@ -6,6 +6,7 @@ namespace sg {
 
 void DisableObjects_Cloth::describe(ClassBuilder<DisableObjects_Cloth>& b) {
     b.field("offobject", &DisableObjects_Cloth::offobject)
+        .required()
         .field("time_", &DisableObjects_Cloth::time_);
 }
 

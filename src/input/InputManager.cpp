@@ -50,7 +50,7 @@ TapTargets& TapTargets::game() {
 }
 
 void InputManager::describe(ClassBuilder<InputManager>& b) {
-    b.field("_maincamera", &InputManager::_maincamera);
+    b.field("_maincamera", &InputManager::_maincamera).required();
 }
 
 void InputManager::awake() {

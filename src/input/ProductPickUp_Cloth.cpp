@@ -21,8 +21,11 @@ namespace sg {
 void ProductPickUp_Cloth::describe(ClassBuilder<ProductPickUp_Cloth>& b) {
     using P = ProductPickUp_Cloth;
     b.field("player", &P::player)
+        .required()
         .field("holdPos", &P::holdPos)
+        .required()
         .field("Setpos", &P::Setpos)
+        .required()
         .field("throwForce", &P::throwForce)
         .field("pickUpRange", &P::pickUpRange)
         .field("rotationSensitivity", &P::rotationSensitivity)
@@ -31,6 +34,7 @@ void ProductPickUp_Cloth::describe(ClassBuilder<ProductPickUp_Cloth>& b) {
         .field("canDrop", &P::canDrop)
         .field("LayerNumber", &P::LayerNumber)
         .field("pickAnimations", &P::pickAnimations)
+        .required()
         .field("currentprop", &P::currentprop)
         .field("currentshelf", &P::currentshelf)
         .field("currentdustbin", &P::currentdustbin)

@@ -23,6 +23,7 @@ void ProductArriveHandler_Cloth::describe(ClassBuilder<ProductArriveHandler_Clot
     b.field("timeRemaining", &P::timeRemaining)
         .field("timerIsRunning", &P::timerIsRunning)
         .field("timetxt", &P::timetxt)
+        .required()
         .field("poscal", &P::poscal);
     b.method("speedup", &P::speedup)
         .method("watchvideo", &P::watchvideo)

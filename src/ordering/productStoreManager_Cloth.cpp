@@ -15,9 +15,11 @@ namespace sg {
 void productStoreManager_Cloth::describe(ClassBuilder<productStoreManager_Cloth>& b) {
     using P = productStoreManager_Cloth;
     b.field("BuyProduct_Amounttxt", &P::BuyProduct_Amounttxt)
+        .required()
         .field("costproduct", &P::costproduct)
         .field("numberofProducts", &P::numberofProducts)
-        .field("ProductPrefeb", &P::ProductPrefeb);
+        .field("ProductPrefeb", &P::ProductPrefeb)
+        .required();
     b.method("Addto_chart", &P::Addto_chart)
         .method("AddProduct_", &P::AddProduct_)
         .method("RemoveProduct_", &P::RemoveProduct_)

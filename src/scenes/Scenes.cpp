@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/object/Wiring.h"
 #include "platform/object/World.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/SceneParts.h"
@@ -24,16 +25,24 @@ void buildTemplates(World& world, SceneTemplates& out) {
 void registerGameScenes(World& world, const GameConfig& config) {
     auto templates = std::make_shared<SceneTemplates>();
     World* w = &world;
-    world.registerScene("GamePlay_Manager", [w, templates, config](Scene& s) {
-        buildTemplates(*w, *templates);
-        buildGamePlayScene(s, *templates, config);
-    });
-    world.registerScene("MainMenu", [w, templates, config](Scene& s) {
-        buildTemplates(*w, *templates);
-        buildMainMenuScene(s, *templates, config);
-    });
-    world.registerScene(kStartSceneName, [w](Scene& s) { buildStartScene(s, *w); });
-    world.registerScene("ShopBuyScene", [](Scene& s) { buildShopBuyScene(s); });
+    // Each scene is held to its wiring as it is built (a debug build stops at a reference left
+    // empty; see Wiring.h).
+    auto wired = [](auto build) {
+        return [build](Scene& s) {
+            build(s);
+            assertWired(s);
+        };
+    };
+    world.registerScene("GamePlay_Manager", wired([w, templates, config](Scene& s) {
+                            buildTemplates(*w, *templates);
+                            buildGamePlayScene(s, *templates, config);
+                        }));
+    world.registerScene("MainMenu", wired([w, templates, config](Scene& s) {
+                            buildTemplates(*w, *templates);
+                            buildMainMenuScene(s, *templates, config);
+                        }));
+    world.registerScene(kStartSceneName, wired([w](Scene& s) { buildStartScene(s, *w); }));
+    world.registerScene("ShopBuyScene", wired([](Scene& s) { buildShopBuyScene(s); }));
 }
 
 }  // namespace sg

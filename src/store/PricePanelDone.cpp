@@ -8,7 +8,9 @@ namespace sg {
 
 void PricePanelDone::describe(ClassBuilder<PricePanelDone>& b) {
     b.field("panel", &PricePanelDone::panel)
+        .required()
         .field("hint", &PricePanelDone::hint)
+        .required()
         .method("Done", &PricePanelDone::Done)
         .method("Moved", &PricePanelDone::Moved);
 }

@@ -38,7 +38,9 @@ void ShelfHandler_Cloth::describe(ClassBuilder<ShelfHandler_Cloth>& b) {
     using S = ShelfHandler_Cloth;
     b.field("Vege_Positions", &S::Vege_Positions)
         .field("PriceTag", &S::PriceTag)
+        .required()
         .field("SellPrice_", &S::SellPrice_)
+        .required()
         .field("saveobjects", &S::saveobjects)
         .field("totalsave_cap", &S::totalsave_cap)
         .field("shelfno", &S::shelfno)

@@ -16,6 +16,7 @@ void itemmovementHandler_Cloth::describe(ClassBuilder<itemmovementHandler_Cloth>
         .field("transformback", &M::transformback)
         .field("movepos", &M::movepos)
         .field("object_anim", &M::object_anim)
+        .required()
         .field("changescale", &M::changescale)
         .method("waiedd", &M::waiedd)
         .method("waiedd1", &M::waiedd1);

@@ -10,50 +10,17 @@
 
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
+#include "support/LifecycleProbe.h"
 
 namespace sg {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::vector<std::string>& events() {
-    static std::vector<std::string> list;
-    return list;
-}
-
-/// Writes every lifecycle call into the shared event list as "label.hook".
-struct Probe : Behaviour<Probe> {
-    SG_COMPONENT(Probe);
-    std::string label;
-    bool logFrames = false;  ///< also log update and lateUpdate
-
-    Probe() = default;
-    explicit Probe(std::string l, bool frames = false) : label(std::move(l)), logFrames(frames) {}
-    static void describe(ClassBuilder<Probe>& b) { b.field("label", &Probe::label); }
-
-    void note(const char* hook) { events().push_back(label + "." + hook); }
-    void awake() override { note("awake"); }
-    void onEnable() override { note("onEnable"); }
-    void start() override { note("start"); }
-    void update() override {
-        if (logFrames) note("update");
-    }
-    void lateUpdate() override {
-        if (logFrames) note("lateUpdate");
-    }
-    void onDisable() override { note("onDisable"); }
-    void onDestroy() override { note("onDestroy"); }
-};
-
-/// Runs a test's own code in update.
-struct Hook : Behaviour<Hook> {
-    SG_COMPONENT(Hook);
-    std::function<void()> onUpdate;
-    static void describe(ClassBuilder<Hook>&) {}
-    void update() override {
-        if (onUpdate) onUpdate();
-    }
-};
+using test::events;
+using test::Events;
+using test::Hook;
+using test::Probe;
 
 /// Only data, and hooks outside the frame loop.
 struct Plain : Behaviour<Plain> {
@@ -91,8 +58,6 @@ protected:
 
     World world;
 };
-
-using Events = std::vector<std::string>;
 
 void expectNear(Vec3 actual, Vec3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);

@@ -9,52 +9,21 @@
 #include <vector>
 
 #include "platform/object/World.h"
+#include "support/LifecycleProbe.h"
 
 namespace sg {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-using Events = std::vector<std::string>;
 
-Events& events() {
-    static Events list;
-    return list;
-}
+using test::events;
+using test::Events;
+using test::Hook;
+using test::Probe;
 
 std::string frameTag() {
     return "@" + std::to_string(Time::frameCount());
 }
-
-/// Lifecycle calls as "label.hook".
-struct Probe : Behaviour<Probe> {
-    SG_COMPONENT(Probe);
-    std::string label;
-    bool logFrames = false;
-    Probe() = default;
-    explicit Probe(std::string l, bool frames = false) : label(std::move(l)), logFrames(frames) {}
-    static void describe(ClassBuilder<Probe>&) {}
-    void note(const char* hook) { events().push_back(label + "." + hook); }
-    void awake() override { note("awake"); }
-    void onEnable() override { note("onEnable"); }
-    void update() override {
-        if (logFrames) note("update");
-    }
-    void lateUpdate() override {
-        if (logFrames) note("lateUpdate");
-    }
-    void onDisable() override { note("onDisable"); }
-    void onDestroy() override { note("onDestroy"); }
-};
-
-/// Runs a test's own code in update.
-struct Hook : Behaviour<Hook> {
-    SG_COMPONENT(Hook);
-    std::function<void()> onUpdate;
-    static void describe(ClassBuilder<Hook>&) {}
-    void update() override {
-        if (onUpdate) onUpdate();
-    }
-};
 
 /// Runs a test's own code in awake and onDestroy.
 struct Callbacks : Behaviour<Callbacks> {
@@ -552,7 +521,8 @@ TEST_F(SceneLoads, WaitAsyncResumesOnceTheLoadIsDone) {
     EXPECT_EQ(world.activeScene()->name(), "Second");
     frames(2);
     EXPECT_EQ(take(), (Events{"L.requested@5", "Old.update", "Old.lateUpdate", "Old.onDisable",
-                              "Old.onDestroy", "New.awake", "New.onEnable", "L.Second done@7"}));
+                              "Old.onDestroy", "New.awake", "New.onEnable", "New.start",
+                              "L.Second done@7"}));
 }
 
 TEST_F(SceneLoads, ABuildersObjectsBelongToTheSceneItBuilds) {
@@ -599,7 +569,8 @@ TEST_F(SceneLoads, ALoadAskedForWhileASceneStartsWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(take(), (Events{"Old.onDisable", "Old.onDestroy", "Boot.awake", "Boot.onEnable"}));
     frames(1);
     EXPECT_EQ(world.activeScene()->name(), "Second");
-    EXPECT_EQ(take(), (Events{"Boot.onDisable", "Boot.onDestroy", "New.awake", "New.onEnable"}));
+    EXPECT_EQ(take(), (Events{"Boot.start", "Boot.onDisable", "Boot.onDestroy", "New.awake",
+                              "New.onEnable"}));
 }
 
 TEST_F(SceneLoads, WhatAnUnloadingObjectCreatesGoesWithItsScene) {

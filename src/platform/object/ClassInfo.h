@@ -5,6 +5,7 @@
 // read this one description; no second list of the same fields exists anywhere.
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <span>
@@ -165,6 +166,9 @@ struct FieldDesc {
     bool ranged = false;
     double min = 0;
     double max = 0;
+    /// A reference (or a list of them) the scene builder must set: empty once the scene is
+    /// built, it can only be a wiring mistake (see Wiring.h).
+    bool required = false;
 };
 
 /// Arguments of an operation called by name, as text ("12", "0.5", "true", "GamePlay_Manager").
@@ -228,6 +232,15 @@ public:
         f.ranged = true;
         f.min = min;
         f.max = max;
+        return *this;
+    }
+
+    /// The reference (or list of references) added last must be set by the scene builder.
+    ClassBuilder& required() {
+        FieldDesc& f = m_info.fields.back();
+        const TypeDesc* t = f.type->kind == FieldKind::List ? f.type->element : f.type;
+        if (t->kind != FieldKind::Ref) std::abort();  // only references are wired
+        f.required = true;
         return *this;
     }
 
