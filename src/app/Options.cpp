@@ -111,6 +111,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                         std::string(v) + "'";
                 return std::nullopt;
             }
+            o.renderScaleGiven = true;
         } else if (a == "--lighting") {
             const char* v = value("--lighting");
             if (!v) return std::nullopt;
@@ -118,6 +119,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 error = "--lighting needs pixel, vertex or auto, got '" + std::string(v) + "'";
                 return std::nullopt;
             }
+            o.lightingGiven = true;
         } else if (a == "--fps-report") {
             o.fpsReport = true;
         } else if (a == "--list-objects") {
