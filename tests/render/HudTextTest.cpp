@@ -1,8 +1,8 @@
 // What the HUD and the panels draw at each of the player's text sizes, drawn by the real UI
 // renderer into a headless ImGui context with the game's fonts: every text of the gameplay
 // scene's panels and of every page of the settings panel fits its rectangle at 1280x720 and at a
-// phone's 19.5:9 (2340x1080, 1560x720), larger text sizes draw texts that have room larger, and
-// no widget of the settings panel leaves the screen.
+// phone's 19.5:9 (2340x1080, 1560x720), larger text sizes (chosen with the panel's own buttons)
+// draw texts that have room larger, and no widget of the settings panel leaves the screen.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -14,6 +14,7 @@
 #include "frontend/PlayerSettings.h"
 #include "frontend/SettingsPanel.h"
 #include "platform/object/World.h"
+#include "platform/persist/SettingsStore.h"
 #include "platform/render/FrameScene.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/UiStyle.h"
@@ -53,10 +54,22 @@ protected:
         scene.clear();
         return ui->drawnTexts();
     }
-    static void textSize(int32_t step) {
-        PlayerSettings s = PlayerSettings::current();
-        s.textSize = step;
-        PlayerSettings::apply(s);
+    /// Chooses the text size in the settings panel, as the player does: opens it, goes to the
+    /// reading page, presses the size's button and closes it again (as it was found).
+    void textSize(int32_t step) {
+        auto* panel = world->findByName("SettingPanel")->getComponent<SettingsPanel>();
+        ASSERT_NE(panel, nullptr);
+        const bool wasOpen = panel->gameObject()->activeSelf();
+        const int32_t wasPage = panel->page;
+        panel->Open();
+        ASSERT_TRUE(world->findByName("TabReading")->getComponent<Button>()->click());
+        GameObject* option = world->findByName("TextSize")->find("Option" + std::to_string(step));
+        ASSERT_NE(option, nullptr);
+        ASSERT_TRUE(option->getComponent<Button>()->click());
+        ASSERT_EQ(PlayerSettings::current().textSize, step);
+        ASSERT_EQ(Settings::GetInt("pref_textSize", -1), step);
+        panel->ShowPage(wasPage);
+        if (!wasOpen) panel->Close();
     }
     /// Shows `o` and everything in it.
     static void showAll(GameObject& o) {
