@@ -132,21 +132,27 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
         .getComponent<Image>()
         ->raycastTarget = false;
 
-    // Top-right controls; the pause panel offers resume, home and restart.
+    // Top-right controls; the pause panel offers resume, home, restart and the settings.
     GameObject* pauseOuter = nullptr;
     GameObject& pauseCard = dialog(hud, "PausePanel", {460, 460}, "Paused", pauseOuter);
+    // A little below the middle, so that Resume stays where it always was and the four buttons
+    // sit evenly under the title.
+    if (auto* r = pauseCard.getComponent<UIRect>()) {
+        r->offsetMin = r->offsetMin + Vec2{0, 40};
+        r->offsetMax = r->offsetMax + Vec2{0, 40};
+    }
     Button& pauseBtn = button(hud, "PauseButton", "II", anchor::TopRight, {-50, 42}, {64, 58},
                               kPanel, &gm, "pausegame", 28);
     switchFor(*pauseBtn.gameObject(), *pauseOuter);
     pauseBtn.onClick.addCall(pauseBtn.gameObject()->getComponent<PanelSwitch>(), "Show");
-    Button& resume = button(pauseCard, "ResumeButton", "Resume", anchor::Center, {0, -40},
+    Button& resume = button(pauseCard, "ResumeButton", "Resume", anchor::Center, {0, -80},
                             {300, 64}, kGreen, nullptr, {});
     resume.onClick.addCall(&switchFor(*resume.gameObject(), *pauseOuter), "Hide");
-    button(pauseCard, "PauseHomeButton", "Main menu", anchor::Center, {0, 40}, {300, 64}, kBlue,
-           &gm, "Home_");
-    button(pauseCard, "PauseRestartButton", "Restart", anchor::Center, {0, 120}, {300, 64},
+    button(pauseCard, "PauseHomeButton", "Main menu", anchor::Center, {0, 0}, {300, 64}, kBlue, &gm,
+           "Home_");
+    button(pauseCard, "PauseRestartButton", "Restart", anchor::Center, {0, 80}, {300, 64},
            kAccentDark, &gm, "Restart_");
-    button(pauseCard, "PauseSettingsButton", "Settings", anchor::Center, {0, 200}, {300, 64},
+    button(pauseCard, "PauseSettingsButton", "Settings", anchor::Center, {0, 160}, {300, 64},
            Color::rgb(120, 128, 146), &buildSettingsPanel(s), "Open");
     button(hud, "HomeButton", "Home", anchor::TopRight, {-135, 42}, {90, 58}, kPanel, &gm, "Home_",
            22);
