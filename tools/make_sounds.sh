@@ -118,6 +118,11 @@ finish price_tick.wav "$TMP/tick.wav" -9
 tone 0.3 brownnoise -- sinc 600-5000 tremolo 17 60 fade q 0.03 0.3 0.2
 finish collect.wav "$TONE" -8
 
+# voice_sample.wav: a line of the story's voices ("Okay, thanks!", made by make_voices.sh) at
+# this rate: what the settings panel plays when the voice volume is let go.
+sox -R assets/voices/line7_lily.wav "${FMT[@]}" "$TMP/voice.wav"
+finish voice_sample.wav "$TMP/voice.wav" -3
+
 # ---- background tune ----------------------------------------------------------------------
 # Eight bars of three seconds (C, Am, F, G twice) with a soft pad, a bass and a plucked line,
 # 24 seconds in all. It is rendered twice over and the second pass is kept, so the echo of the
@@ -151,6 +156,11 @@ for i in 0 1 2 3 4 5 6 7; do
     sox -R -m -v 0.7 "$TMP/pad$i.wav" -v 0.4 "$TMP/line$i.wav" "${FMT[@]}" "$TMP/bar$i.wav"
     bars+=("$TMP/bar$i.wav")
 done
+# music_sample.wav: the first bar alone, fading out: what the settings panel plays when the
+# music volume is let go.
+sox -R "$TMP/bar0.wav" "${FMT[@]}" "$TMP/sample.wav" reverb 45 50 80 trim 0 1.8 fade h 0 1.8 0.9
+finish music_sample.wav "$TMP/sample.wav" -6
+
 sox -R "${bars[@]}" "$TMP/pass.wav"
 sox -R "$TMP/pass.wav" "$TMP/pass.wav" "$TMP/twice.wav"
 sox -R -V1 "$TMP/twice.wav" "${FMT[@]}" "$TMP/loop.wav" gain -4 reverb 45 50 80 trim $((BAR * 8)) $((BAR * 8))

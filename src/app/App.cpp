@@ -10,9 +10,11 @@
 #include "ads/AdsManager.h"
 #include "app/FrameStats.h"
 #include "app/RefPath.h"
+#include "app/RenderChoice.h"
 #include "app/ScenarioDriver.h"
 #include "app/StorageNotice.h"
 #include "core/Formats.h"
+#include "frontend/PlayerSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentSink.h"
 #include "platform/input/InputState.h"
@@ -122,6 +124,8 @@ int runApp(const Options& opt) {
                                                               : SettingsStore::Access::ReadWrite);
     Settings::install(store.get());
     log::info("data folder: " + dataDir.string());
+    // The player's settings hold from the first frame on.
+    PlayerSettings::apply(PlayerSettings::load());
 
     // Without a window there is nobody to look at a browser; links are only logged.
     if (opt.headless) Links::setEnabled(false);
@@ -130,13 +134,17 @@ int runApp(const Options& opt) {
     if (!opt.headless) {
         std::string error;
         display = Display::create(opt.width, opt.height, "Store Game", error);
-        if (display) display->setRenderScale(opt.renderScale, opt.lighting);
         if (!display) {
             std::cerr << "No display available (" << error
                       << "); running the game headless instead." << std::endl;
         }
     }
     const bool windowed = display != nullptr;
+    // The scene's quality follows the player's setting (the command line's choices win); a
+    // change in the settings panel takes effect with the next frame.
+    RenderChoice quality = renderChoice(PlayerSettings::current().quality, opt);
+    uint32_t qualitySeen = PlayerSettings::generation();
+    if (display) display->setRenderScale(quality.scale, quality.lighting);
     FrameStats stats;
     stats.markStartup("window", secondsSince(t0));
 
@@ -239,6 +247,12 @@ int runApp(const Options& opt) {
         last = frameStart;
         world.tick(dt);
         if (windowed) {
+            if (qualitySeen != PlayerSettings::generation()) {
+                qualitySeen = PlayerSettings::generation();
+                const RenderChoice now = renderChoice(PlayerSettings::current().quality, opt);
+                if (!(now == quality)) display->setRenderScale(now.scale, now.lighting);
+                quality = now;
+            }
             display->render(world);
             display->present();
             if (!firstFrameReported && world.activeScene()) {

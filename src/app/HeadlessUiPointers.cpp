@@ -50,6 +50,7 @@ bool HeadlessUiPointers::pointer(PointerEvent::Type type, int32_t id, Vec2 p, Ve
                 m_captures.erase(held);
                 auto* button = dynamic_cast<Button*>(pressed);
                 if (button && top && pressed == liveTarget(top)) button->click();
+                if (auto* slider = dynamic_cast<Slider*>(pressed)) slider->playerRelease();
                 return true;
             }
             return top != nullptr;

@@ -2,7 +2,8 @@
 // The screen UI's side of a pointer without a window, for the scenario driver's scripted
 // fingers: the rules of the window's UI (UiRenderer::pointer) on the UI model alone. A press
 // lands on the top-most widget (touch::topmostWidgetAt, the renderer's own rule); a button
-// pressed and released on it is clicked; a slider pressed follows the pointer until it lifts;
+// pressed and released on it is clicked; a slider pressed follows the pointer until it lifts
+// (and hears it lift);
 // whatever visible widget is under a press keeps it from the world behind.
 
 #include <cstdint>

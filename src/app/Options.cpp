@@ -113,6 +113,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                         std::string(v) + "'";
                 return std::nullopt;
             }
+            o.renderScaleGiven = true;
         } else if (a == "--lighting") {
             const char* v = value("--lighting");
             if (!v) return std::nullopt;
@@ -120,6 +121,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
                 error = "--lighting needs pixel, vertex or auto, got '" + std::string(v) + "'";
                 return std::nullopt;
             }
+            o.lightingGiven = true;
         } else if (a == "--fps-report") {
             o.fpsReport = true;
         } else if (a == "--fixed-step") {

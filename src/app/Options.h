@@ -27,6 +27,10 @@ struct Options {
     int height = 720;
     std::optional<float> renderScale;  ///< fixed share of the resolution; nothing: automatic
     RenderScale::Lighting lighting = RenderScale::Lighting::Automatic;
+    /// Whether --render-scale and --lighting were given: they then win over the player's
+    /// quality setting.
+    bool renderScaleGiven = false;
+    bool lightingGiven = false;
     bool help = false;
 
     std::string remoteConfig;  ///< where the ads configuration comes from (empty: the build's)

@@ -363,7 +363,9 @@ Key keyByName(const std::string& n) {
         {"P", Key::P},           {"R", Key::R},
         {"Q", Key::Q},           {"Space", Key::Space},
         {"Escape", Key::Escape}, {"Shift", Key::Shift},
-        {"Enter", Key::Enter},   {"Backspace", Key::Backspace}};
+        {"Enter", Key::Enter},   {"Backspace", Key::Backspace},
+        {"Up", Key::Up},         {"Down", Key::Down},
+        {"Left", Key::Left},     {"Right", Key::Right}};
     for (auto& [name, k] : kKeys)
         if (n == name) return k;
     return Key::Unknown;
@@ -476,6 +478,16 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
     }
     if (cmd == "look" || cmd == "goto") return cmdLook(tok, cmd == "goto");
     if (cmd == "tap" || cmd == "tapxy") return cmdTap(tok);
+    if (cmd == "drag") return cmdDrag(tok);
+    if (cmd == "mouselook") {
+        double dx = 0, dy = 0;
+        if (tok.size() < 3 || !parseFinite(unquote(tok[1]), dx) ||
+            !parseFinite(unquote(tok[2]), dy))
+            return fail("usage: mouselook DX DY (two numbers)");
+        Input::state().addMouseLook({static_cast<float>(dx), static_cast<float>(dy)});
+        m_waitUntilFrame = clock.frame + 1;
+        return true;
+    }
     if (cmd == "key") {
         if (!need(2, "key K")) return false;
         Key k = keyByName(unquote(tok[1]));
@@ -518,6 +530,7 @@ bool ScenarioDriver::run(const std::vector<std::string>& tok, const std::string&
             if (!s) return fail("'" + o->name() + "' has no slider");
             if (!s->playerSetValue(static_cast<float>(v)))
                 return fail("slider '" + o->name() + "' is hidden or not interactable");
+            s->playerRelease();  // the player lets go of the handle
             return true;
         }
         auto* f = o->getComponent<InputField>();
@@ -782,6 +795,19 @@ bool ScenarioDriver::cmdTap(const std::vector<std::string>& tok) {
     }
     m_finger.tap(point);
     m_waitUntilFrame = m_world.clock().frame + 1;
+    return true;
+}
+
+bool ScenarioDriver::cmdDrag(const std::vector<std::string>& tok) {
+    double v[4] = {};
+    if (tok.size() < 5) return fail("usage: drag X0 Y0 X1 Y1 (four numbers)");
+    for (int i = 0; i < 4; ++i)
+        if (!parseFinite(unquote(tok[static_cast<size_t>(i) + 1]), v[i]))
+            return fail("usage: drag X0 Y0 X1 Y1 (four numbers)");
+    m_finger.drag({static_cast<float>(v[0]), static_cast<float>(v[1])},
+                  {static_cast<float>(v[2]), static_cast<float>(v[3])});
+    // Down, moved, lifted: the script goes on once the game has seen the finger lift.
+    m_waitUntilFrame = m_world.clock().frame + 3;
     return true;
 }
 

@@ -64,6 +64,7 @@ private:
     bool cmdExpect(const std::vector<std::string>& tok, bool printOnly, bool* test = nullptr);
     bool cmdIf(const std::vector<std::string>& tok, const std::string& line);
     bool cmdTap(const std::vector<std::string>& tok);
+    bool cmdDrag(const std::vector<std::string>& tok);
     bool cmdLook(const std::vector<std::string>& tok, bool walk);
     bool cmdCall(const std::vector<std::string>& tok);
     bool cmdSetKey(const std::vector<std::string>& tok);

@@ -14,8 +14,17 @@ void ScriptFinger::tap(Vec2 point) {
     m_down.push_back(point);
 }
 
+void ScriptFinger::drag(Vec2 from, Vec2 to) {
+    send(PointerEvent::Press, from);
+    m_dragTo.push_back(to);
+}
+
 void ScriptFinger::nextFrame() {
     for (Vec2 p : std::exchange(m_down, {})) send(PointerEvent::Release, p);
+    for (Vec2 p : std::exchange(m_dragTo, {})) {
+        send(PointerEvent::Move, p);
+        m_down.push_back(p);
+    }
 }
 
 void ScriptFinger::send(PointerEvent::Type type, Vec2 point) {

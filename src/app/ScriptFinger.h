@@ -29,7 +29,11 @@ public:
 
     /// Puts the finger down at `point` in this frame; it lifts at the next `nextFrame`.
     void tap(Vec2 point);
-    /// The start of a frame's script step: a finger put down before lifts now.
+    /// Puts the finger down at `from` in this frame, moves it to `to` in the next and lifts it
+    /// there in the one after.
+    void drag(Vec2 from, Vec2 to);
+    /// The start of a frame's script step: a finger put down before lifts now (a dragging one
+    /// moves first).
     void nextFrame();
 
 private:
@@ -38,6 +42,7 @@ private:
     UiPointer m_ui;
     HeadlessUiPointers m_headless;
     std::vector<Vec2> m_down;
+    std::vector<Vec2> m_dragTo;  ///< where a dragging finger goes next
 };
 
 /// Where a script looks or taps at an object in the world: the centre of its box collider when

@@ -20,13 +20,26 @@ void AudioManager::describe(ClassBuilder<AudioManager>& b) {
         .field("errormsg", &AudioManager::errormsg)
         .field("picked_", &AudioManager::picked_)
         .field("throw_", &AudioManager::throw_)
-        .field("changeprice", &AudioManager::changeprice);
+        .field("changeprice", &AudioManager::changeprice)
+        .field("MusicSample", &AudioManager::MusicSample)
+        .field("VoiceSample", &AudioManager::VoiceSample);
 }
 
 void AudioManager::play(Ref<AudioSource> AudioManager::*source) {
     AudioManager* manager = Instanced.get();
     if (!manager || !source) return;
     if (AudioSource* s = (manager->*source).get()) s->Play();
+}
+
+void AudioManager::playSample(int32_t bus) {
+    switch (static_cast<AudioBus>(bus)) {
+        case AudioBus::Music:
+            return play(&AudioManager::MusicSample);
+        case AudioBus::Voice:
+            return play(&AudioManager::VoiceSample);
+        case AudioBus::Effects:
+            return play(&AudioManager::picked_);
+    }
 }
 
 // Each new audio manager takes over, whether or not one exists already.

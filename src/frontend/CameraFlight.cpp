@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/object/World.h"
+#include "platform/scene/Camera.h"
 
 namespace sg {
 
@@ -39,6 +40,17 @@ void CameraFlight::pose(float seconds) {
     GameObject* o = gameObject();
     if (!o || points.empty()) return;
     float u = duration > 0 ? std::clamp(seconds / duration, 0.0f, 1.0f) : 1.0f;
+    if (reducedFlights && o->getComponent<Camera>()) {
+        // A cut to each point in turn, held for an equal share of the flight.
+        const size_t last = points.size() - 1;
+        const size_t i = std::min(last, static_cast<size_t>(u * static_cast<float>(last + 1)));
+        o->setPosition(points[i]);
+        if (i < targets.size()) {
+            Vec3 dir = targets[i] - points[i];
+            if (dir.length() > 1e-4f) o->setRotation(Quat::lookRotation(dir));
+        }
+        return;
+    }
     u = u * u * (3.0f - 2.0f * u);  // starts and ends gently
     Vec3 at = along(points, u);
     o->setPosition(at);

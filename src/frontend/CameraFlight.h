@@ -3,6 +3,10 @@
 // active it moves the object along a smooth curve through `points`, facing the matching
 // `targets`, over `duration` seconds, and then holds the last pose. Every enabling starts the
 // flight again.
+//
+// With camera flights reduced (a comfort setting) a flight that carries a camera glides no
+// more: it cuts from one point to the next, holding each for an equal share of the time. What
+// is not a camera (the car) drives on as before.
 
 #include <vector>
 
@@ -18,6 +22,9 @@ public:
     std::vector<Vec3> points;   ///< where the object passes, in order (at least one)
     std::vector<Vec3> targets;  ///< what it faces there (one per point)
     float duration = 10.0f;     ///< seconds from the first point to the last
+
+    /// The player's choice: cameras cut between the points instead of gliding.
+    static inline bool reducedFlights = false;
 
     /// Places the object where the flight is after `seconds`.
     void pose(float seconds);

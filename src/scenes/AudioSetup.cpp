@@ -10,9 +10,11 @@ namespace sg {
 namespace {
 
 constexpr float kEffects = 0.8f;
+constexpr auto kMusic = AudioBus::Music;
+constexpr auto kVoice = AudioBus::Voice;
 
-const std::array<AudioClip, 13> kClips{{
-    {"bgSound", &AudioManager::bgSound, "background.wav", 0.3f, true, true},
+const std::array<AudioClip, 15> kClips{{
+    {"bgSound", &AudioManager::bgSound, "background.wav", 0.3f, true, true, kMusic},
     {"PlaceFruit", &AudioManager::PlaceFruit, "place.wav", kEffects, false, false},
     {"Cashgiven", &AudioManager::Cashgiven, "cash_note.wav", kEffects, false, false},
     {"CoinsGiven", &AudioManager::CoinsGiven, "coins.wav", kEffects, false, false},
@@ -28,6 +30,8 @@ const std::array<AudioClip, 13> kClips{{
     {"picked_", &AudioManager::picked_, "picked.wav", 0.7f, false, false},
     {"throw_", &AudioManager::throw_, "throw.wav", kEffects, false, false},
     {"changeprice", &AudioManager::changeprice, "price_tick.wav", 0.5f, false, false},
+    {"MusicSample", &AudioManager::MusicSample, "music_sample.wav", 0.3f, false, false, kMusic},
+    {"VoiceSample", &AudioManager::VoiceSample, "voice_sample.wav", 1.0f, false, false, kVoice},
 }};
 
 }  // namespace
@@ -48,6 +52,7 @@ AudioManager& createAudioManager(World& world) {
         source.volume = entry.volume;
         source.loop = entry.loop;
         source.playOnAwake = entry.playOnAwake;
+        source.bus = static_cast<int32_t>(entry.bus);
         manager.*(entry.source) = Ref<AudioSource>(&source);
     }
     root.setActive(true);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "frontend/AudioManager.h"
+#include "platform/audio/AudioSource.h"
 
 namespace sg {
 
@@ -19,6 +20,7 @@ struct AudioClip {
     float volume;
     bool loop;
     bool playOnAwake;
+    AudioBus bus = AudioBus::Effects;
 };
 
 std::span<const AudioClip> audioClips();

@@ -1,15 +1,18 @@
 // The gameplay HUD: cash, energy, level and its bar, the objective line, the top-right controls,
-// the action buttons, and the panels (naming, rate us, pause, bonus, price, loading).
+// the action buttons, and the panels (naming, rate us, pause with its settings, bonus, price,
+// loading).
 
 #include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
 #include "core/ModalPanel.h"
 #include "core/PlayerNotice.h"
 #include "platform/input/TouchControls.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/object/World.h"
 #include "platform/ui/PanelSwitch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
+#include "scenes/SettingsHud.h"
 #include "scenes/TouchControlsHud.h"
 #include "store/PricePanelDone.h"
 
@@ -129,20 +132,28 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
         .getComponent<Image>()
         ->raycastTarget = false;
 
-    // Top-right controls; the pause panel offers resume, home and restart.
+    // Top-right controls; the pause panel offers resume, home, restart and the settings.
     GameObject* pauseOuter = nullptr;
-    GameObject& pauseCard = dialog(hud, "PausePanel", {460, 380}, "Paused", pauseOuter);
+    GameObject& pauseCard = dialog(hud, "PausePanel", {460, 460}, "Paused", pauseOuter);
+    // A little below the middle, so that Resume stays where it always was and the four buttons
+    // sit evenly under the title.
+    if (auto* r = pauseCard.getComponent<UIRect>()) {
+        r->offsetMin = r->offsetMin + Vec2{0, 40};
+        r->offsetMax = r->offsetMax + Vec2{0, 40};
+    }
     Button& pauseBtn = button(hud, "PauseButton", "II", anchor::TopRight, {-50, 42}, {64, 58},
                               kPanel, &gm, "pausegame", 28);
     switchFor(*pauseBtn.gameObject(), *pauseOuter);
     pauseBtn.onClick.addCall(pauseBtn.gameObject()->getComponent<PanelSwitch>(), "Show");
-    Button& resume = button(pauseCard, "ResumeButton", "Resume", anchor::Center, {0, -40},
+    Button& resume = button(pauseCard, "ResumeButton", "Resume", anchor::Center, {0, -80},
                             {300, 64}, kGreen, nullptr, {});
     resume.onClick.addCall(&switchFor(*resume.gameObject(), *pauseOuter), "Hide");
-    button(pauseCard, "PauseHomeButton", "Main menu", anchor::Center, {0, 40}, {300, 64}, kBlue,
-           &gm, "Home_");
-    button(pauseCard, "PauseRestartButton", "Restart", anchor::Center, {0, 120}, {300, 64},
+    button(pauseCard, "PauseHomeButton", "Main menu", anchor::Center, {0, 0}, {300, 64}, kBlue, &gm,
+           "Home_");
+    button(pauseCard, "PauseRestartButton", "Restart", anchor::Center, {0, 80}, {300, 64},
            kAccentDark, &gm, "Restart_");
+    button(pauseCard, "PauseSettingsButton", "Settings", anchor::Center, {0, 160}, {300, 64},
+           Color::rgb(120, 128, 146), &buildSettingsPanel(s), "Open");
     button(hud, "HomeButton", "Home", anchor::TopRight, {-135, 42}, {90, 58}, kPanel, &gm, "Home_",
            22);
     button(hud, "RestartButton", "Restart", anchor::TopRight, {-245, 42}, {110, 58}, kPanel, &gm,
@@ -167,6 +178,12 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     GameObject& touch = hud.createChild("TouchControls");
     touch.addComponent<UIRect>().stretch(0, 0, 0, 0);
     buildTouchControls(touch);
+    // Mirrored for the left hand, the stick comes to the right: the action buttons that show
+    // with it keep clear of it, no higher than just under the top-right controls.
+    if (auto* layout = touch.getComponent<TouchLayout>()) {
+        layout->keepClear = {h.pickUp, h.throwBox, h.place, h.putBack, h.openBox, h.closeBox};
+        layout->keepClearTop = 80;
+    }
     h.touchControls = &touch;
 
     // Panels over the HUD.

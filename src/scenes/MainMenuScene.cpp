@@ -8,6 +8,7 @@
 #include "platform/scene/Camera.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
+#include "scenes/SettingsHud.h"
 #include "scenes/ShopStreet.h"
 
 namespace sg {
@@ -112,17 +113,7 @@ void buildMainMenuScene(Scene& s, SceneTemplates&, const GameConfig&) {
            28);
     menu.ExitPanel = exitOuter;
 
-    GameObject* settingsOuter = nullptr;
-    GameObject& setCard = menuDialog(ui, "SettingPanel", {560, 380}, "Settings", settingsOuter);
-    label(setCard, "Text", "Music and sounds follow your device's volume.", anchor::Center,
-          {0, -70}, {480, 50}, 22, kTextDark);
-    button(setCard, "PrivacyButton", "Privacy policy", anchor::Center, {0, 10}, {320, 64}, kBlue,
-           &menu, "PrivcyPolicy", 26);
-    button(setCard, "SettingsClose", "Close", anchor::Center, {0, 110}, {220, 64}, kGrey, &menu,
-           "SettingPanel_off", 26);
-    label(setCard, "Version", "Version 1.0", anchor::Bottom, {0, -20}, {300, 24}, 16,
-          Color::rgb(120, 126, 140));
-    menu.Setting_Panel = settingsOuter;
+    menu.Setting_Panel = buildSettingsPanel(s).gameObject();
 
     buildLoadingOverlay(s, menu.LoadingScreen, menu.loadingslider);
 }

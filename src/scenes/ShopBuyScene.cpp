@@ -278,6 +278,7 @@ void buildShopBuyScene(Scene& s) {
     // The voice of the talk: seven clips, Lily's and Robert's lines in turn.
     GameObject& voiceObj = s.createObject("TalkVoice");
     story.playtalksound = &voiceObj.addComponent<AudioSource>();
+    story.playtalksound->bus = static_cast<int32_t>(AudioBus::Voice);
     story.clipss = {"../voices/line1_lily.wav", "../voices/line2_robert.wav",
                     "../voices/line3_lily.wav", "../voices/line4_robert.wav",
                     "../voices/line5_lily.wav", "../voices/line6_robert.wav",

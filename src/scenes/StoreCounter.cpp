@@ -12,6 +12,7 @@
 #include "platform/object/World.h"
 #include "platform/physics/Collider.h"
 #include "scenes/CounterHud.h"
+#include "scenes/CounterSigns.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
 #include "scenes/StoreTemplates.h"
@@ -178,6 +179,7 @@ void buildCounterContent(Scene& s, GpManager_Cloth& hub, GameObject& counter,
     handler.bagIncashCounter = &buildBag(counter);
 
     buildCounterHud(s, hub, handler);
+    addCounterSigns(handler);
 }
 
 }  // namespace sg

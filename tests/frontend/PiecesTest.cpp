@@ -1,12 +1,16 @@
-// The story's small pieces: the board's cut of a typed name, the spinning tyre and the
-// delayed hiding.
+// The story's small pieces: the board's cut of a typed name, the spinning tyre, the delayed
+// hiding and the camera flights' cuts.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "frontend/BoardText.h"
+#include "frontend/CameraFlight.h"
 #include "frontend/DisableObjects_Cloth.h"
 #include "frontend/rotatetyre.h"
 #include "platform/object/World.h"
+#include "platform/scene/Camera.h"
 
 namespace sg::test {
 namespace {
@@ -87,6 +91,45 @@ TEST(DisableObjectsCloth, HidesItsObjectAfterTheDelayCountedFromEachEnabling) {
     EXPECT_TRUE(target.activeSelf()) << "the wait starts afresh";
     run(0.5f);
     EXPECT_FALSE(target.activeSelf());
+}
+
+// Camera flights reduced: a flight that carries a camera cuts to each of its points in turn,
+// holding each for an equal share of the time; what carries no camera (the car) glides on.
+TEST(CameraFlightCuts, ACameraCutsFromPointToPointAndACarStillGlides) {
+    struct Reset {
+        ~Reset() { CameraFlight::reducedFlights = false; }
+    } reset;
+    World world;
+    auto flight = [&](const char* name, bool camera) -> CameraFlight& {
+        GameObject& o = world.createObject(name);
+        if (camera) o.addComponent<Camera>();
+        auto& f = o.addComponent<CameraFlight>();
+        f.duration = 4.0f;
+        f.points = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
+        f.targets = {{0, 0, 5}, {10, 0, 5}, {20, 5, 5}, {30, 0, 5}};
+        return f;
+    };
+    CameraFlight& cam = flight("Camera", true);
+    CameraFlight& car = flight("Car", false);
+    CameraFlight::reducedFlights = true;
+    const struct {
+        float seconds;
+        float x;
+    } shots[] = {{0.0f, 0}, {0.9f, 0}, {1.1f, 10}, {2.5f, 20}, {3.5f, 30}, {9.0f, 30}};
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.seconds);
+        cam.pose(s.seconds);
+        EXPECT_EQ(cam.gameObject()->position().x, s.x);
+    }
+    cam.pose(2.5f);
+    EXPECT_NEAR(cam.gameObject()->forward().y, std::sqrt(0.5f), 1e-4f)
+        << "facing the point's own target";
+    car.pose(0.9f);
+    EXPECT_GT(car.gameObject()->position().x, 0.5f) << "the car drives on between points";
+    EXPECT_LT(car.gameObject()->position().x, 10.0f);
+    CameraFlight::reducedFlights = false;
+    cam.pose(0.9f);
+    EXPECT_EQ(cam.gameObject()->position().x, car.gameObject()->position().x) << "gliding again";
 }
 
 }  // namespace

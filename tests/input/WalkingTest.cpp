@@ -6,6 +6,7 @@
 
 #include "support/GameplayWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/object/World.h"
 #include "platform/path/PathFollower.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/scene/Camera.h"
 
 namespace sg {
 namespace {
@@ -84,6 +86,43 @@ protected:
     FirstPersonController* walker = nullptr;
     ProductPickUp_Cloth* carry = nullptr;
 };
+
+// The comfort settings of the walking view: without them the head stays where the scene put it
+// while walking; with the bob it rises and falls within the bob's height with the steps and
+// settles back when the player stops; the field of view goes to the head's camera only.
+TEST_F(Walking, TheHeadBobsOnlyWhenAskedAndTheFieldOfViewIsTheHeads) {
+    struct Reset {
+        ~Reset() { FirstPersonController::comfort() = {}; }
+    } reset;
+    load();
+    GameObject* head = walker->head.get();
+    ASSERT_NE(head, nullptr);
+    const Vec3 rest = head->localPosition();
+    walk(0.5f, 180, 0);
+    EXPECT_EQ(head->localPosition(), rest);
+
+    FirstPersonController::comfort() = {80.0f, 0.04f};
+    float highest = 0, lowest = 1;
+    walker->setLook(0, 0);
+    Input::state().setKey(Key::W, true);
+    for (int f = 0; f < 40; ++f) {
+        Input::state().beginFrame();
+        world->tick(dt);
+        const float lift = head->localPosition().y - rest.y;
+        highest = std::max(highest, lift);
+        lowest = std::min(lowest, lift);
+        EXPECT_EQ(head->localPosition().x, rest.x);
+    }
+    Input::state().setKey(Key::W, false);
+    EXPECT_GT(highest, 0.03f);
+    EXPECT_LE(highest, 0.04f + 1e-5f);
+    EXPECT_GE(lowest, 0.0f);
+    EXPECT_LT(lowest, 0.01f) << "down again between steps";
+    frames(60);
+    EXPECT_EQ(head->localPosition(), rest) << "standing, at rest";
+    EXPECT_EQ(head->getComponent<Camera>()->fieldOfView, 80.0f);
+    EXPECT_EQ(world->findByName("CashCounterPlayer")->getComponent<Camera>()->fieldOfView, 55.0f);
+}
 
 // Carried through the doorway and back, the box lifted the player a little more each time it
 // was looked down at (the player walked on it), and nothing brought the player down again.

@@ -179,6 +179,56 @@ TEST_F(Audio, TheManagerSurvivesSceneLoadsAndANewOneTakesOver) {
     EXPECT_EQ(first.Cashgiven->playCount(), 1);
 }
 
+// The player's volume levels: each source is heard at its own volume times its bus's level,
+// a change reaches the sources that are on at once (the music that loops, as it plays), and
+// mute all silences every bus and gives the levels back when it is off.
+TEST_F(Audio, BusLevelsReachTheSinkAtOnceAndMuteSilencesEveryBus) {
+    struct Reset {
+        ~Reset() {
+            for (AudioBus b : {AudioBus::Effects, AudioBus::Music, AudioBus::Voice})
+                audiobus::setLevel(b, 1.0f);
+            audiobus::setMuted(false);
+        }
+    } reset;
+    AudioSource& music = source("background.wav", true, true);
+    music.bus = static_cast<int32_t>(AudioBus::Music);
+    music.setVolume(0.5f);
+    AudioSource& pop = source("picked.wav");
+    AudioSource& asleep = source("coins.wav");
+    asleep.gameObject()->setActive(false);
+
+    audiobus::setLevel(AudioBus::Music, 0.4f);
+    EXPECT_FLOAT_EQ(sink.volume(music.sourceId()), 0.2f) << "the playing music, at once";
+    EXPECT_FLOAT_EQ(music.heardVolume(), 0.2f);
+    pop.Play();
+    EXPECT_FLOAT_EQ(sink.volume(pop.sourceId()), 1.0f) << "another bus";
+    audiobus::setLevel(AudioBus::Effects, 0.25f);
+    pop.Play();
+    EXPECT_FLOAT_EQ(sink.volume(pop.sourceId()), 0.25f);
+    EXPECT_EQ(pop.volume, 1.0f) << "the source keeps its own volume";
+
+    audiobus::setMuted(true);
+    EXPECT_FLOAT_EQ(sink.volume(music.sourceId()), 0.0f);
+    pop.Play();
+    EXPECT_FLOAT_EQ(sink.volume(pop.sourceId()), 0.0f);
+    EXPECT_TRUE(music.isPlaying()) << "muted, not stopped";
+    audiobus::setMuted(false);
+    EXPECT_FLOAT_EQ(sink.volume(music.sourceId()), 0.2f);
+    EXPECT_FLOAT_EQ(audiobus::level(AudioBus::Effects), 0.25f);
+
+    // A source woken later plays at the level of its bus; a gone source is not
+    // reached any more (and nothing breaks).
+    asleep.gameObject()->setActive(true);
+    asleep.Play();
+    EXPECT_FLOAT_EQ(sink.volume(asleep.sourceId()), 0.25f);
+    world.destroy(pop.gameObject());
+    world.tick(kDt);
+    audiobus::setLevel(AudioBus::Effects, 0.5f);
+    EXPECT_FLOAT_EQ(sink.volume(asleep.sourceId()), 0.5f);
+    audiobus::setLevel(AudioBus::Music, 7.0f);
+    EXPECT_FLOAT_EQ(audiobus::level(AudioBus::Music), 1.0f) << "levels stay within 0..1";
+}
+
 TEST(AudioClips, EveryClipOfTheManagerIsAMonoWaveFile) {
     for (const AudioClip& entry : audioClips()) {
         std::string path = std::string(SG_ASSET_DIR) + "/audio/" + entry.clip;

@@ -511,14 +511,18 @@ TEST_F(UiPressTest, SlidersFollowTheDragAndTellTheGame) {
     Slider& s = o.addComponent<Slider>();
     s.setRange(5, 50);
     s.setValue(20);
-    std::vector<std::string> told;
+    std::vector<std::string> told, released;
     s.onValueChanged.addListener([&](std::string_view v) { told.emplace_back(v); });
+    s.onRelease.addListener([&](std::string_view v) { released.emplace_back(v); });
     frame();
     EXPECT_TRUE(ui->pointer(PointerEvent::Press, 0, {251, 200}));
     EXPECT_FLOAT_EQ(s.value(), 5);
     EXPECT_TRUE(ui->pointer(PointerEvent::Move, 0, {900, 240}));  // off the track: still held
     EXPECT_FLOAT_EQ(s.value(), 50);
+    EXPECT_TRUE(released.empty()) << "held, not let go";
     ui->pointer(PointerEvent::Release, 0, {900, 240});
+    ASSERT_EQ(released.size(), 1u) << "let go once, off the track too";
+    EXPECT_FLOAT_EQ(std::stof(released[0]), 50);
     EXPECT_FALSE(ui->pointer(PointerEvent::Move, 0, {400, 600}));
     EXPECT_FLOAT_EQ(s.value(), 50);
     EXPECT_EQ(told.size(), 2u);
@@ -527,6 +531,7 @@ TEST_F(UiPressTest, SlidersFollowTheDragAndTellTheGame) {
     frame();
     EXPECT_TRUE(tap(0, {260, 200}, {260, 200}));
     EXPECT_FLOAT_EQ(s.value(), 50);
+    EXPECT_EQ(released.size(), 1u);
 }
 
 // ---- screenshots ---------------------------------------------------------------------------

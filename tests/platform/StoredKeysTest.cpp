@@ -104,6 +104,17 @@ TEST_F(StoredKeys, ValuesOutsideTheirMeaningAreCorrectedAndLogged) {
         {"Pantnumber", int64_t{9}, int64_t{-1}},  // no line of its kind: none
         {"ShoesShelf_Kind", std::string("Hats"), std::string("")},
         {"NameStore", std::string(5000, 'n'), std::string(256, 'n')},
+        // The player's settings: amounts come to the nearest end, choices and switches back to
+        // their defaults, and so does a value of another type (which other keys leave alone).
+        {"pref_musicVolume", int64_t{250}, int64_t{100}},
+        {"pref_touchLookSpeed", int64_t{5}, int64_t{25}},
+        {"pref_fieldOfView", int64_t{INT_MAX}, int64_t{90}},
+        {"pref_controlSize", int64_t{-1}, int64_t{1}},
+        {"pref_quality", int64_t{3}, int64_t{0}},
+        {"pref_leftHanded", int64_t{2}, int64_t{0}},
+        {"pref_textSize", std::string("big"), int64_t{0}},
+        {"pref_effectsVolume", 0.5f, int64_t{100}},
+        {"pref_muteAll", kNaN, int64_t{0}},
     };
     const std::vector<StoredCase> fine = {
         {"Totalcash", 12.5f, 12.5f},
@@ -113,6 +124,10 @@ TEST_F(StoredKeys, ValuesOutsideTheirMeaningAreCorrectedAndLogged) {
         {"PantShelf_Kind", std::string("Pant"), std::string("Pant")},
         {"shopopen", std::string("true"), std::string("true")},
         {"someone.elses.key", int64_t{INT_MAX}, int64_t{INT_MAX}},
+        {"pref_voiceVolume", int64_t{0}, int64_t{0}},
+        {"pref_mouseLookSpeed", int64_t{300}, int64_t{300}},
+        {"pref_controlSize", int64_t{2}, int64_t{2}},
+        {"Storename", 2.5f, 2.5f},  // of another type, and not one of the player's settings
     };
     for (const auto* set : {&cases, &fine}) {
         fs::remove_all(dir);

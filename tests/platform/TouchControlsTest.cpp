@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <vector>
 
+#include "platform/input/TouchLayout.h"
 #include "platform/object/World.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/TouchControlsHud.h"
@@ -53,6 +56,7 @@ protected:
         keyCentre = UIRect::screenRect(*keyT, in.screenSize).center();
     }
     ~TouchControlsTest() override {
+        TouchLayout::setOptions({});
         Input::state().beginFrame();
         Input::state().moveAxis = {};
     }
@@ -169,25 +173,109 @@ TEST_F(TouchControlsTest, APanelOverTheControlsTakesTheirPresses) {
         << "the word on the button belongs to the button";
 }
 
-TEST_F(TouchControlsTest, TheControlsFitAPhoneScreenWithoutOverlapping) {
+TEST_F(TouchControlsTest, TheControlsFitAPhoneScreenWithoutOverlappingInEveryLayout) {
+    struct Layout {
+        bool mirrored;
+        float scale;
+        float thumb;  ///< the smallest control's share of the screen's height
+    };
+    const Layout layouts[] = {{false, 1.0f, 0.14f}, {true, 1.0f, 0.14f},  {false, 0.8f, 0.12f},
+                              {true, 0.8f, 0.12f},  {false, 1.2f, 0.17f}, {true, 1.2f, 0.17f}};
     const char* names[] = {"WalkStick", "KeyE", "KeyT", "KeyP"};
     std::vector<Rect> rects;
-    for (Vec2 screen : {Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{1334, 750}}) {
-        rects.clear();
-        for (const char* n : names) {
-            Rect r = UIRect::screenRect(*hud->find(n), screen);
-            SCOPED_TRACE(n);
-            EXPECT_GE(r.x, 0.0f);
-            EXPECT_GE(r.y, screen.y * 0.5f) << "in the lower half";
-            EXPECT_LE(r.x + r.w, screen.x);
-            EXPECT_LE(r.y + r.h, screen.y);
-            EXPECT_GE(r.h, screen.y * 0.14f) << "big enough for a thumb";
-            for (const Rect& o : rects)
-                EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h &&
-                             o.y < r.y + r.h);
-            rects.push_back(r);
+    for (const Layout& l : layouts) {
+        TouchLayout::setOptions({l.mirrored, l.scale, false});
+        frame({});
+        for (Vec2 screen : {Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{1334, 750}}) {
+            rects.clear();
+            for (const char* n : names) {
+                Rect r = UIRect::screenRect(*hud->find(n), screen);
+                SCOPED_TRACE(std::string(n) + (l.mirrored ? " mirrored" : "") + " at " +
+                             std::to_string(l.scale));
+                EXPECT_GE(r.x, 0.0f);
+                EXPECT_GE(r.y, screen.y * 0.5f) << "in the lower half";
+                EXPECT_LE(r.x + r.w, screen.x);
+                EXPECT_LE(r.y + r.h, screen.y);
+                EXPECT_GE(r.h, screen.y * l.thumb) << "big enough for a thumb";
+                for (const Rect& o : rects)
+                    EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h &&
+                                 o.y < r.y + r.h);
+                rects.push_back(r);
+            }
         }
     }
+}
+
+// Left-handed, larger: the stick on the right, the keys on the left (each grown about its
+// corner, its letter with it), the look area on the left; back to the usual layout, everything
+// is exactly where the scene put it.
+TEST_F(TouchControlsTest, AMirroredLayoutPutsTheStickRightAndTheKeysAndLookLeft) {
+    const Vec2 screen{1280, 720};
+    GameObject* keyE = hud->find("KeyE");
+    const Rect eBefore = UIRect::screenRect(*keyE, screen);
+    const float letterBefore = keyE->find("Letter")->getComponent<Text>()->fontSize;
+    TouchLayout::setOptions({true, 1.2f, false});
+    frame({});
+    const Rect stickNow = UIRect::screenRect(*stick->gameObject(), screen);
+    const Rect eNow = UIRect::screenRect(*keyE, screen);
+    EXPECT_NEAR(stickNow.center().x, 1280 - 170 * 1.2f, 0.01f);
+    EXPECT_NEAR(stickNow.w, 240 * 1.2f, 0.01f);
+    EXPECT_NEAR(eNow.center().x, (1280 - eBefore.center().x) * 1.2f, 0.01f);
+    EXPECT_NEAR(eNow.w, eBefore.w * 1.2f, 0.01f);
+    EXPECT_NEAR(keyE->find("Letter")->getComponent<Text>()->fontSize, letterBefore * 1.2f, 1e-3f);
+
+    // The look area is on the left now, the stick steers from the right.
+    frame({{PointerEvent::Press, 2, {300, 400}, false}});
+    EXPECT_TRUE(look->held());
+    frame({{PointerEvent::Release, 2, {300, 400}, false},
+           {PointerEvent::Press, 3, {900, 400}, false}});
+    EXPECT_FALSE(look->held());
+    frame({{PointerEvent::Release, 3, {900, 400}, false},
+           ev(PointerEvent::Press, stickNow.center() + Vec2{0, -stickNow.h * 0.3f}, 4)});
+    EXPECT_TRUE(stick->held());
+    EXPECT_GT(probe->move.y, 0.5f);
+    frame({ev(PointerEvent::Release, stickNow.center(), 4)});
+
+    TouchLayout::setOptions({});
+    frame({});
+    const Rect eBack = UIRect::screenRect(*keyE, screen);
+    EXPECT_EQ(eBack.x, eBefore.x);
+    EXPECT_EQ(eBack.w, eBefore.w);
+    EXPECT_EQ(UIRect::screenRect(*stick->gameObject(), screen).center(), stickCentre);
+    EXPECT_EQ(keyE->find("Letter")->getComponent<Text>()->fontSize, letterBefore);
+}
+
+// Following the thumb: a press anywhere on the stick's side (where no other control is) brings
+// the stick under it, and it steers from there; it goes home when the thumb lifts. Fixed, such a
+// press does nothing.
+TEST_F(TouchControlsTest, AStickThatFollowsTheThumbComesToThePress) {
+    const Vec2 beside{420, 420};
+    frame({ev(PointerEvent::Press, beside)});
+    EXPECT_FALSE(stick->held()) << "fixed: only the pad itself";
+    frame({ev(PointerEvent::Release, beside)});
+
+    TouchLayout::setOptions({false, 1.0f, true});
+    frame({});
+    EXPECT_TRUE(stick->followsThumb);
+    frame({ev(PointerEvent::Press, beside)});
+    EXPECT_TRUE(stick->held());
+    const Vec2 screen{1280, 720};
+    EXPECT_NEAR(UIRect::screenRect(*stick->gameObject(), screen).center().x, beside.x, 0.01f);
+    EXPECT_NEAR(UIRect::screenRect(*stick->gameObject(), screen).center().y, beside.y, 0.01f);
+    EXPECT_EQ(probe->move, (Vec2{})) << "pressed at its centre";
+    frame({ev(PointerEvent::Move, beside + Vec2{0, -60})});
+    EXPECT_NEAR(probe->move.y, 0.5f, 1e-3f);
+    frame({ev(PointerEvent::Release, beside + Vec2{0, -60})});
+    EXPECT_FALSE(stick->held());
+    EXPECT_EQ(UIRect::screenRect(*stick->gameObject(), screen).center(), stickCentre);
+
+    // Near the edge it stays whole on the screen; the look area's side is not its zone.
+    frame({ev(PointerEvent::Press, {5, 715})});
+    EXPECT_NEAR(UIRect::screenRect(*stick->gameObject(), screen).x, 0.0f, 0.01f);
+    frame({ev(PointerEvent::Release, {5, 715}), ev(PointerEvent::Press, {900, 400}, 2)});
+    EXPECT_FALSE(stick->held());
+    EXPECT_TRUE(look->held());
+    frame({ev(PointerEvent::Release, {900, 400}, 2)});
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the game in a real window under Xvfb (Mesa's software GL) and checks three screens: the
 # gameplay scene (OUT.png: the room and the HUD; OUT_half.png: the same with the scene at half
-# resolution), the main menu (OUT_menu.png: the title band)
-# and the story's talk (OUT_story.png: the talk strip with its line).
+# resolution), the main menu (OUT_menu.png: the title band), the story's talk (OUT_story.png:
+# the talk strip with its line), the settings panel (OUT_settings.png: a row of the controls
+# page) and the left-handed layout (OUT_left.png: the HUD, the stick on the right).
 #   run_screenshot_test.sh BUILD_DIR OUT.png
 set -euo pipefail
 build=$1 out=$2
@@ -35,4 +36,11 @@ story="${out%.png}_story.png"
 shot story_dialogue.scn "$story"
 # The line of the talk on its dark strip at the bottom.
 "$build/tests/sg_png_check" "$story" 25 78 75 86
-echo "screenshot test passed: $out $half $menu $story"
+settings="${out%.png}_settings.png"
+shot settings.scn "$settings" --scene GamePlay_Manager
+# The first row of the controls page: dark text on a light row.
+"$build/tests/sg_png_check" "$settings" 29 20 55 27 light
+left="${out%.png}_left.png"
+shot left_handed.scn "$left" --scene GamePlay_Manager
+"$build/tests/sg_png_check" "$left"
+echo "screenshot test passed: $out $half $menu $story $settings $left"

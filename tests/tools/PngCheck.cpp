@@ -1,7 +1,8 @@
 // Checks a screenshot of the gameplay scene: the image is not one colour, the 3D view shows a
 // room (many colours), and the HUD's cash chip (top left) is a dark panel with light text on it.
 // Other screens name their own dark panel with text: sg_png_check FILE.png X0 Y0 X1 Y1 (a
-// rectangle in percent of the width and height). Exit 0 when all hold; prints what it measured.
+// rectangle in percent of the width and height), or with `light` after it a light panel with
+// dark text. Exit 0 when all hold; prints what it measured.
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -10,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 6) {
-        std::fprintf(stderr, "usage: sg_png_check FILE.png [X0 Y0 X1 Y1 (percent)]\n");
+    const bool light = argc == 7 && std::string_view(argv[6]) == "light";
+    if (argc != 2 && argc != 6 && !light) {
+        std::fprintf(stderr, "usage: sg_png_check FILE.png [X0 Y0 X1 Y1 (percent) [light]]\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -31,7 +34,7 @@ int main(int argc, char** argv) {
         }
     // The cash chip of the HUD (top left), or the named panel: dark, holding light text.
     int x0 = w * 2 / 100, x1 = w * 17 / 100, y0 = h * 25 / 1000, y1 = h * 95 / 1000;
-    if (argc == 6) {
+    if (argc >= 6) {
         auto pct = [&](int i, int size) {
             return std::clamp(std::atoi(argv[i]), 0, 100) * size / 100;
         };
@@ -57,9 +60,12 @@ int main(int argc, char** argv) {
             middle.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     stbi_image_free(px);
-    std::printf("%s: %dx%d, %zu colours, %zu in the view, panel: %d text pixels, %d of %d dark\n",
-                argv[1], w, h, colours.size(), middle.size(), white, dark, area);
-    bool ok = colours.size() > 64 && middle.size() > 12 && white >= 20 && dark * 2 > area;
+    // A dark panel holds light text; a light one dark text.
+    const int text = light ? dark : white, face = light ? white : dark;
+    std::printf("%s: %dx%d, %zu colours, %zu in the view, panel: %d text pixels, %d of %d %s\n",
+                argv[1], w, h, colours.size(), middle.size(), text, face, area,
+                light ? "light" : "dark");
+    bool ok = colours.size() > 64 && middle.size() > 12 && text >= 20 && face * 2 > area;
     if (!ok) std::fprintf(stderr, "screenshot check failed\n");
     return ok ? 0 : 1;
 }

@@ -180,6 +180,37 @@ def case_store_name_typed(run):
     run.check_no_errors(page)
 
 
+def case_settings_by_touch(run):
+    """The settings panel in the page by touch: opened from the pause panel, the left-handed
+    layout and a slower touch look chosen with taps and a drag of the slider, applied at once and
+    stored; the store drawn with the stick on the right."""
+    page = run.open("scene=GamePlay_Manager&seed=1&script=-", "settings")
+    game = touch_play.PageGame(page)
+    fingers = touch_play.Fingers(run, page)
+    try:
+        touch_play.expect(game, "screen WalkStick", "170 550")
+        for ref in ("PauseButton", "PauseSettingsButton", "TabControls", "LeftHanded/Option1"):
+            fingers.tap(game.point(ref))
+        touch_play.expect(game, "key pref_leftHanded", "1")
+        # The look speed's slider: a finger down on its middle, dragged past its left end.
+        x, y = game.point("TouchLookSpeed/Slider")
+        fingers.drag((x, y), (x - 300.0, y))
+        touch_play.expect(game, "key pref_touchLookSpeed", "25")
+        touch_play.expect(game, "text TouchLookSpeed/Value", "25%")
+        for ref in ("SettingsClose", "ResumeButton"):
+            fingers.tap(game.point(ref))
+        touch_play.expect(game, "visible PausePanel", "false")
+        touch_play.expect(game, "screen WalkStick", "1110 550")
+        touch_play.expect(game, "screen KeyE", "100 620")
+    except touch_play.PlayFailed as e:
+        page.screenshot(os.path.join(run.args.out, "settings-failed.png"))
+        raise CaseFailed(str(e)) from e
+    png = os.path.join(run.args.out, "left-handed.png")
+    page.screenshot(png)
+    run.png_check(png)
+    run.check_no_errors(page)
+
+
 CASES = [
     ("store_drawn", case_store_drawn),
     ("page_still", case_page_still),
@@ -194,6 +225,7 @@ CASES = [
     ("sound_and_hidden", lifecycle.case_sound_and_hidden),
     ("hidden_saves", lifecycle.case_hidden_saves),
     ("offline_second_visit", offline.case_offline_second_visit),
+    ("settings_by_touch", case_settings_by_touch),
 ]
 # The plays by touch walk and turn as a finger does; one that goes astray once gets a second go.
 RETRIED = {"progress_kept"}

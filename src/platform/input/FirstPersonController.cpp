@@ -7,6 +7,7 @@
 #include "platform/object/World.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Camera.h"
 
 namespace sg {
 
@@ -20,13 +21,40 @@ void FirstPersonController::describe(ClassBuilder<FirstPersonController>& b) {
         .field("pitch", &FirstPersonController::m_pitch);
 }
 
+FirstPersonController::Comfort& FirstPersonController::comfort() {
+    static Comfort c;
+    return c;
+}
+
 void FirstPersonController::awake() {
     // Take the yaw the scene gave the player's root.
     if (GameObject* o = gameObject()) {
         Vec3 f = o->forward();
         m_yaw = std::atan2(f.x, f.z) * kRad2Deg;
     }
+    if (GameObject* h = head.get()) m_headRest = h->localPosition();
     applyLook();
+}
+
+void FirstPersonController::applyComfort(float walked) {
+    GameObject* h = head.get();
+    if (!h) return;
+    const Comfort& c = comfort();
+    if (c.fieldOfView > 0)
+        if (Camera* cam = h->getComponent<Camera>()) cam->fieldOfView = c.fieldOfView;
+    if (c.bob <= 0 && m_bobShown == 0.0f) return;
+    float lift = 0.0f;
+    if (walked > 1e-5f && c.bob > 0) {
+        m_bobPhase = std::fmod(m_bobPhase + walked / kStride * kPi, 2.0f * kPi);
+        lift = c.bob * std::fabs(std::sin(m_bobPhase));
+    } else {
+        // Standing still (or the bob turned off): the head settles back to rest.
+        m_bobPhase = 0.0f;
+        lift = m_bobShown * std::max(0.0f, 1.0f - 10.0f * Time::deltaTime());
+        if (lift < 1e-3f) lift = 0.0f;  // within a millimetre: at rest
+    }
+    m_bobShown = lift;
+    h->setLocalPosition(m_headRest + Vec3{0, lift, 0});
 }
 
 void FirstPersonController::setLook(float yawDegrees, float pitchDegrees) {
@@ -73,6 +101,7 @@ void FirstPersonController::update() {
     PhysicsWorld* physics = PhysicsWorld::currentOrNull();
     if (!physics) {
         if (len >= 1e-4f) o->setPosition(pos + delta);
+        applyComfort(len >= 1e-4f ? delta.length() : 0.0f);
         return;
     }
     // Every layer blocks, including the one rays ignore (the doorway's invisible stop).
@@ -86,7 +115,9 @@ void FirstPersonController::update() {
         pos = {moved.x, pos.y, moved.z};
     }
     pos.y = fall(*physics, pos);
-    if (pos != o->position()) o->setPosition(pos);
+    const Vec3 was = o->position();
+    if (pos != was) o->setPosition(pos);
+    applyComfort(Vec3{pos.x - was.x, 0, pos.z - was.z}.length());
 }
 
 // The feet come down onto what is below them (a step up of the floating gap at most), falling

@@ -17,6 +17,15 @@ public:
     SG_COMPONENT(FirstPersonController);
     static void describe(ClassBuilder<FirstPersonController>& b);
 
+    /// The player's comfort settings for every walking view: the head camera's field of view
+    /// (vertical degrees; 0 leaves the camera's own) and how far the head bobs up and down while
+    /// walking (metres; 0: not at all).
+    struct Comfort {
+        float fieldOfView = 0.0f;
+        float bob = 0.0f;
+    };
+    static Comfort& comfort();
+
     Ref<GameObject> head;  ///< the child that carries the camera
     /// The on-screen walking controls, if the scene gives them: while they are hidden nothing
     /// walks the player, the keys included (a talk, a cutscene).
@@ -43,12 +52,19 @@ private:
     static constexpr float kLostBelow = 10.0f;    ///< this far below the last ground is no ground
     static constexpr float kRest = 0.02f;         ///< a landing this close to the feet is no step
 
+    static constexpr float kStride = 0.7f;  ///< metres walked per step (one bob)
+
     void applyLook();
+    /// The head's bob and field of view, after a walk of `walked` metres this frame.
+    void applyComfort(float walked);
     float fall(PhysicsWorld& physics, Vec3 feet);
     float m_yaw = 0.0f;
     float m_pitch = 0.0f;
     float m_fallSpeed = 0.0f;
     Vec3 m_lastGround{};
+    Vec3 m_headRest{};        ///< the head's local position without the bob
+    float m_bobPhase = 0.0f;  ///< radians; a step is half a turn
+    float m_bobShown = 0.0f;  ///< the head's lift now
 };
 
 }  // namespace sg

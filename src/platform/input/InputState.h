@@ -29,8 +29,24 @@ enum class Key : int32_t {
     F12,
     Enter,
     Backspace,
+    Up,  ///< the arrow keys
+    Down,
+    Left,
+    Right,
     Count
 };
+
+/// How fast looking turns the view, set from the player's settings: the mouse and the touch
+/// look area each have their own speed (1 = the game's normal speed), and the vertical look can
+/// be turned round (dragging or moving the mouse up then looks down).
+struct LookTuning {
+    float mouse = 1.0f;
+    float touch = 1.0f;
+    bool invertY = false;
+};
+
+/// Degrees of turn per pixel of mouse movement during mouse look, at speed 1.
+constexpr float kMouseDegreesPerPixel = 0.15f;
 
 /// A pointer event in screen pixels (y down). Mouse is pointer id 0; touches use their own ids.
 struct PointerEvent {
@@ -63,6 +79,17 @@ public:
     bool held(Key k) const { return m_held[static_cast<size_t>(k)]; }
     bool pressed(Key k) const { return m_pressed[static_cast<size_t>(k)]; }
     bool released(Key k) const { return m_released[static_cast<size_t>(k)]; }
+    /// A turn of `degrees` from a device whose speed setting is `speed`: scaled, and turned
+    /// round vertically when the player asked for an inverted look.
+    void addLook(Vec2 degrees, float speed) {
+        lookDelta.x += degrees.x * speed;
+        lookDelta.y += degrees.y * speed * (lookTuning.invertY ? -1.0f : 1.0f);
+    }
+    /// The mouse moved `pixels` while mouse look is on.
+    void addMouseLook(Vec2 pixels) {
+        mouseDelta = mouseDelta + pixels;
+        addLook(pixels * kMouseDegreesPerPixel, lookTuning.mouse);
+    }
     void releaseAll() {
         for (size_t i = 0; i < m_held.size(); ++i)
             if (m_held[i]) {
@@ -77,6 +104,7 @@ public:
     Vec2 moveAxis;    ///< on-screen walking stick, -1..1 on each axis (x right, y forward)
     Vec2 screenSize{1280, 720};
     bool pointerLocked = false;  ///< mouse look is on (window mode)
+    LookTuning lookTuning;       ///< kept from frame to frame
 
 private:
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);

@@ -157,7 +157,10 @@ void TouchKeyButton::readPointers() {
 // Walking stick
 
 void TouchStick::describe(ClassBuilder<TouchStick>& b) {
-    b.field("knob", &TouchStick::knob).field("deadZone", &TouchStick::deadZone);
+    b.field("knob", &TouchStick::knob)
+        .field("deadZone", &TouchStick::deadZone)
+        .field("zone", &TouchStick::zone)
+        .field("followsThumb", &TouchStick::followsThumb);
 }
 
 void TouchStick::onEnable() {
@@ -174,6 +177,14 @@ void TouchStick::letGo() {
     if (m_pointer >= 0) Input::state().moveAxis = {};
     m_pointer = -1;
     m_axis = {};
+    if (m_moved) {
+        // A stick that came to the thumb goes home again.
+        if (auto* r = getComponent<UIRect>()) {
+            r->offsetMin = m_homeMin;
+            r->offsetMax = m_homeMax;
+        }
+        m_moved = false;
+    }
     if (GameObject* k = knob.get())
         if (auto* r = k->getComponent<UIRect>())
             r->place({0.5f, 0.5f}, {0, 0}, r->offsetMax - r->offsetMin);
@@ -207,8 +218,10 @@ void TouchStick::readPointers() {
             Vec2 c = rect.center();
             float radius = std::min(rect.w, rect.h) * 0.5f;
             float dx = e.position.x - c.x, dy = e.position.y - c.y;
-            if (dx * dx + dy * dy > radius * radius) continue;
-            if (!pressLandsOn(*this, e.position, in.screenSize)) continue;
+            const bool onStick = dx * dx + dy * dy <= radius * radius &&
+                                 pressLandsOn(*this, e.position, in.screenSize);
+            if (!onStick && !(followsThumb && comeToThumb(e.position, in.screenSize))) continue;
+            rect = UIRect::screenRect(*o, in.screenSize);
             m_pointer = e.id;
             steer(e.position, rect);
         } else if (e.type == PointerEvent::Move && e.id == m_pointer) {
@@ -217,6 +230,32 @@ void TouchStick::readPointers() {
             letGo();
         }
     }
+}
+
+bool TouchStick::comeToThumb(Vec2 p, Vec2 screen) {
+    GameObject* area = zone.get();
+    World* w = worldOf(*this);
+    auto* r = getComponent<UIRect>();
+    if (!area || !w || !r || !area->activeInHierarchy()) return false;
+    if (!UIRect::screenRect(*area, screen).contains(p)) return false;
+    // The zone itself is not drawn: it takes presses where no widget is.
+    const GameObject* top = touch::topmostWidgetAt(*w, p, screen);
+    if (top && top != gameObject() && !top->isChildOf(gameObject())) return false;
+    // The stick's centre goes under the thumb, as far as the stick stays on the screen.
+    const Rect now = UIRect::screenRect(*gameObject(), screen);
+    const float half = std::min(now.w, now.h) * 0.5f;
+    const Vec2 to{clampf(p.x, half, std::max(half, screen.x - half)),
+                  clampf(p.y, half, std::max(half, screen.y - half))};
+    const float scale = screen.y / kUIReferenceHeight;
+    const Vec2 shift = (to - now.center()) * (1.0f / scale);
+    if (!m_moved) {
+        m_homeMin = r->offsetMin;
+        m_homeMax = r->offsetMax;
+    }
+    m_moved = true;
+    r->offsetMin = r->offsetMin + shift;
+    r->offsetMax = r->offsetMax + shift;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +291,7 @@ void TouchLookArea::readPointers() {
         } else if (e.type == PointerEvent::Move && e.id == m_pointer) {
             Vec2 d = e.position - m_last;
             m_last = e.position;
-            in.lookDelta = in.lookDelta + d * degreesPerPixel;
+            in.addLook(d * degreesPerPixel, in.lookTuning.touch);
         } else if (e.type == PointerEvent::Release && e.id == m_pointer) {
             m_pointer = -1;
         }

@@ -3,9 +3,11 @@
 //  - TouchKeyButton: a button that raises a key (E, T, P ...) in the frame it is pressed, as the
 //    device key would; a click of its Button (a scripted click) raises it too, once per press.
 //  - TouchStick: a round walking pad; a finger that goes down on it steers InputState::moveAxis
-//    (x right, y forward, length up to 1) until it lifts, and the knob follows the finger.
+//    (x right, y forward, length up to 1) until it lifts, and the knob follows the finger. It
+//    may also come to the thumb: a finger anywhere in its zone brings the pad under it.
 //  - TouchLookArea: an invisible area; a finger dragged across it turns the view
-//    (InputState::lookDelta, 0.2 degrees per pixel by default).
+//    (InputState::lookDelta, 0.2 degrees per pixel by default, times the player's touch look
+//    speed; InputState::addLook).
 // Each reads the frame's pointer events before any component's update, so the walking
 // controller and the carry controller see the result in the same frame. A press counts for a
 // control only where the control is the top-most widget (a panel drawn over it takes the press);
@@ -57,6 +59,10 @@ public:
 
     Ref<GameObject> knob;    ///< follows the finger (a child widget placed at the centre)
     float deadZone = 0.12f;  ///< fraction of the radius that does not move the player
+    /// A press anywhere in `zone` (an undrawn area) where no widget is brings the stick under the
+    /// thumb, and it steers from there; it goes home again when the thumb lifts.
+    bool followsThumb = false;
+    Ref<GameObject> zone;
 
     Vec2 axis() const { return m_axis; }
     bool held() const { return m_pointer >= 0; }
@@ -68,9 +74,14 @@ private:
     void readPointers();
     void steer(Vec2 point, Rect rect);
     void letGo();
+    /// With `followsThumb`: moves the stick under a press in its zone; false when the press is
+    /// not the stick's.
+    bool comeToThumb(Vec2 point, Vec2 screen);
     FrameHook m_hook;
     int32_t m_pointer = -1;
     Vec2 m_axis;
+    Vec2 m_homeMin, m_homeMax;  ///< the offsets of where it stood before it came to the thumb
+    bool m_moved = false;
 };
 
 class TouchLookArea : public Behaviour<TouchLookArea> {

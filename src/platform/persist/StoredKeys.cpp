@@ -10,6 +10,16 @@ namespace {
 constexpr std::array<std::string_view, 5> kShelfKinds = {"", "Shirt", "Pant", "Shoes", "Bag"};
 constexpr std::array<std::string_view, 3> kShopOpen = {"", "true", "false"};
 
+/// One of the player's settings (the settings panel's): a whole number in [min, max] whose
+/// default is `start`. Amounts (a volume, a speed) outside come to the nearest end; choices and
+/// switches outside, or a value of another type, go back to the default.
+constexpr Meaning setting(std::string_view key, double min, double max, double start,
+                          Outside outside = Outside::Start) {
+    Meaning m{key, Type::Int, min, max, start, outside};
+    m.otherTypeToStart = true;
+    return m;
+}
+
 // Ranges are what the game itself can reach, with room to spare: a level far beyond the last
 // unlock, more cash than a store can take in years. A shelf holds 4 boards of 6 items.
 constexpr Meaning kMeanings[] = {
@@ -40,6 +50,26 @@ constexpr Meaning kMeanings[] = {
     {"orderOnWay_writtenAt", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
     {"orderOnWay_ticket", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
     {"sale_ticket", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
+    // The player's settings. Volumes are percent; look speeds percent of the normal speed; the
+    // field of view vertical degrees; the steps: control size small / medium / large, text size
+    // normal / large / largest, quality automatic / low / high.
+    setting("pref_musicVolume", 0, 100, 100, Outside::Nearest),
+    setting("pref_effectsVolume", 0, 100, 100, Outside::Nearest),
+    setting("pref_voiceVolume", 0, 100, 100, Outside::Nearest),
+    setting("pref_muteAll", 0, 1, 0),
+    setting("pref_touchLookSpeed", 25, 300, 100, Outside::Nearest),
+    setting("pref_mouseLookSpeed", 25, 300, 100, Outside::Nearest),
+    setting("pref_invertLook", 0, 1, 0),
+    setting("pref_leftHanded", 0, 1, 0),
+    setting("pref_controlSize", 0, 2, 1),
+    setting("pref_stickFollows", 0, 1, 0),
+    setting("pref_fieldOfView", 60, 90, 60, Outside::Nearest),
+    setting("pref_cameraBob", 0, 1, 0),
+    setting("pref_reducedFlights", 0, 1, 0),
+    setting("pref_textSize", 0, 2, 0),
+    setting("pref_highContrast", 0, 1, 0),
+    setting("pref_signs", 0, 1, 0),
+    setting("pref_quality", 0, 2, 0),
 };
 
 bool matches(std::string_view pattern, std::string_view key) {
@@ -79,7 +109,30 @@ std::span<const Meaning> all() {
     return kMeanings;
 }
 
+namespace {
+const char* typeName(Type t) {
+    return t == Type::Int ? "a whole number" : (t == Type::Float ? "a decimal number" : "text");
+}
+
+Type typeOf(const SettingValue& v) {
+    return std::holds_alternative<int32_t>(v)
+               ? Type::Int
+               : (std::holds_alternative<float>(v) ? Type::Float : Type::String);
+}
+}  // namespace
+
 std::optional<std::string> correct(const Meaning& m, SettingValue& value) {
+    if (m.otherTypeToStart && typeOf(value) != m.type) {
+        std::string why =
+            std::string("is ") + typeName(typeOf(value)) + ", not " + typeName(m.type);
+        if (m.type == Type::Int)
+            value = static_cast<int32_t>(m.start);
+        else if (m.type == Type::Float)
+            value = static_cast<float>(m.start);
+        else
+            value = std::string(m.oneOf.empty() ? std::string_view{} : m.oneOf.front());
+        return why;
+    }
     switch (m.type) {
         case Type::Int: {
             int32_t* v = std::get_if<int32_t>(&value);

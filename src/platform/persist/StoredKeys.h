@@ -32,6 +32,10 @@ struct Meaning {
     Outside outside = Outside::Nearest;
     std::span<const std::string_view> oneOf = {};  ///< strings: the values allowed (empty: any)
     std::size_t maxLength = 0;                     ///< strings: the most bytes (0: no limit)
+    /// A value of another type reads as `start` (for strings the first of `oneOf`, or empty).
+    /// The player's settings do this: a setting typed in by hand as text is set back to its
+    /// default and logged, rather than left for every reader to skip.
+    bool otherTypeToStart = false;
 };
 
 /// The meaning of `key`; null for a key the table does not name.
@@ -41,7 +45,8 @@ std::span<const Meaning> all();
 
 /// Brings `value` within `meaning`. Returns why it changed it ("is not a number", "is above
 /// 10000"), or nothing when it was within. A value of another type than the meaning's is left
-/// alone: reading a key as another type gives the reader's default anyway.
+/// alone (reading a key as another type gives the reader's default anyway), unless the meaning
+/// sets it back (`otherTypeToStart`).
 std::optional<std::string> correct(const Meaning& meaning, SettingValue& value);
 
 }  // namespace sg::storedkeys

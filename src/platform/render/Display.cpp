@@ -32,8 +32,6 @@ namespace sg {
 
 namespace {
 
-constexpr float kLookDegreesPerPixel = 0.15f;
-
 Key keyFor(SDL_Scancode sc) {
     switch (sc) {
         case SDL_SCANCODE_W:
@@ -68,6 +66,14 @@ Key keyFor(SDL_Scancode sc) {
             return Key::Enter;
         case SDL_SCANCODE_BACKSPACE:
             return Key::Backspace;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
         default:
             return Key::Unknown;
     }
@@ -325,9 +331,8 @@ bool Display::pumpEvents(InputState& state) {
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come on their own
                 if (m_look != Look::Off) {
-                    Vec2 d{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
-                    state.mouseDelta = state.mouseDelta + d;
-                    state.lookDelta = state.lookDelta + d * kLookDegreesPerPixel;
+                    state.addMouseLook(
+                        {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
                     break;
                 }
                 Vec2 p{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};

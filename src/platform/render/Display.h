@@ -17,7 +17,8 @@
 //   game code        may set InputState::pointerLocked = false (or true) between frames to end
 //                    (or start) mouse look; the pump takes it up at the start of the next frame.
 // Touch: every finger is a PointerEvent with id = finger id + 1, positions in pixels.
-// lookDelta is in degrees, 0.15 per pixel: x adds to yaw (right is positive), y adds to pitch
+// lookDelta is in degrees, 0.15 per pixel times the player's mouse speed (InputState::addMouseLook;
+// an inverted look turns y round): x adds to yaw (right is positive), y adds to pitch
 // (down is positive, as a rotation about +x turns +z downwards).
 
 #include <memory>

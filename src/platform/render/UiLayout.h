@@ -48,6 +48,25 @@ template <class Measure>
 float layoutText(std::string_view text, bool wrap, float maxWidth, Measure&& measure,
                  std::vector<TextLine>& out);
 
+/// The text sizes to try for a text of `basePx` (its size at the scenes' own scale) when the
+/// player's text scale is `textScale`: the scaled size first, then smaller ones in steps of a
+/// twentieth of the base down to the base (so a larger scale never draws a text smaller than a
+/// smaller one does), then in tenths down to 60% of the base as without a scale. Returns the
+/// first size that `fits`, else the smallest.
+template <class Fits>
+float fitTextSize(float basePx, float textScale, Fits&& fits) {
+    for (int i = 0; textScale - 0.05f * static_cast<float>(i) > 1.001f; ++i) {
+        const float size = basePx * (textScale - 0.05f * static_cast<float>(i));
+        if (fits(size)) return size;
+    }
+    float size = basePx;
+    for (int i = 0; i < 5; ++i) {
+        size = basePx * (1.0f - 0.1f * static_cast<float>(i));
+        if (fits(size)) return size;
+    }
+    return size;
+}
+
 struct Tint {
     static Color lighten(Color c, float amount);  ///< towards white, alpha kept
     static Color darken(Color c, float amount);   ///< towards black, alpha kept

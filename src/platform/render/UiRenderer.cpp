@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/render/Icons.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/UiStyle.h"
 #include "platform/ui/Widgets.h"
 
 namespace sg {
@@ -67,6 +69,7 @@ int limitCallback(ImGuiInputTextCallbackData* data) {
 UiRenderer::UiRenderer() {
     m_hits.reserve(256);
     m_building.reserve(256);
+    m_drawnTexts.reserve(256);
     m_lines.reserve(32);
 }
 
@@ -186,6 +189,7 @@ void UiRenderer::drawCanvases(const FrameScene& scene, Vec2 size) {
     ImGui::Begin("##sg_ui", nullptr, flags);
     m_list = ImGui::GetWindowDrawList();
     m_building.clear();
+    m_drawnTexts.clear();
     Rect screen{0, 0, size.x, size.y};
     for (const auto& c : scene.canvases) drawNode(*c.object, screen, Inherited{});
     ImGui::End();
@@ -271,8 +275,10 @@ void UiRenderer::drawNode(GameObject& o, Rect parentRect, Inherited in) {
         Rect tr{r.x, r.y + down.shiftY, r.w, r.h};
         Color tc = txt->color;
         if (inButton && !inButton->interactable) tc.a *= 0.6f;
-        drawText(txt->text, tr, txt->fontSize * m_scale, tc, txt->align, txt->wrap,
-                 inButton || txt->fontSize >= 34.0f);
+        DrawnText drawn = drawText(txt->text, tr, txt->fontSize * m_scale, tc, txt->align,
+                                   txt->wrap, inButton || txt->fontSize >= 34.0f);
+        drawn.text = txt;
+        m_drawnTexts.push_back(drawn);
     }
 
     // Children of a canvas, or of an object without a UIRect, are placed on the whole screen.
@@ -284,12 +290,19 @@ void UiRenderer::drawNode(GameObject& o, Rect parentRect, Inherited in) {
             if (cp->enabled() && as<Canvas>(*cp)) nestedCanvas = true;
         if (!nestedCanvas) drawNode(*child, childParent, down);
     }
+    if (&o == ui::focused()) {
+        const float radius =
+            img ? std::min(img->cornerRadius * m_scale, std::min(r.w, r.h) * 0.5f) : 8.0f * m_scale;
+        focusRing(dr, radius);
+    }
 }
 
 void UiRenderer::drawImage(const Image& img, Rect r, const Button* btn, bool hovered, bool pressed,
                            bool panelShadow) {
     if (r.w < 0.5f || r.h < 0.5f) return;
     Color c = img.color;
+    const bool contrast = ui::style().highContrast && img.icon.empty();
+    if (contrast && !btn) c = highContrastPanel(c, r);
     if (btn) {
         if (!btn->interactable) {
             c = ui::Tint::mix(c, kDisabledGrey, 0.6f);
@@ -326,6 +339,12 @@ void UiRenderer::drawImage(const Image& img, Rect r, const Button* btn, bool hov
                                v2(b.x - radius * 0.5f, top + (r.h - lip) * 0.42f), toU32(shine),
                                radius * 0.8f);
         }
+        if (contrast) outline(r, radius, c);
+        return;
+    }
+    if (contrast && btn) {
+        m_corners.fillRect(*m_list, a, b, toU32(c), radius);
+        outline(r, radius, c);
         return;
     }
     if (panelShadow) {
@@ -338,25 +357,65 @@ void UiRenderer::drawImage(const Image& img, Rect r, const Button* btn, bool hov
     m_corners.fillRect(*m_list, a, b, toU32(c), radius);
 }
 
-void UiRenderer::drawText(const std::string& text, Rect r, float sizePx, Color color, int align,
-                          bool wrap, bool bold) {
-    if (text.empty() || sizePx < 1.0f || color.a <= 0.0f) return;
+Color UiRenderer::highContrastPanel(Color c, Rect r) const {
+    // Dims over the whole screen stay as they are; other see-through dark panels become solid.
+    const bool wholeScreen = r.w >= m_screen.x - 1 && r.h >= m_screen.y - 1;
+    if (wholeScreen || c.a < 0.3f || ui::Tint::luminance(c) > 0.35f) return c;
+    Color d = ui::Tint::darken(c, 0.45f);
+    d.a = std::max(c.a, 0.97f);
+    return d;
+}
+
+Color UiRenderer::highContrastText(Color c) {
+    // Grey text (captions, hints) becomes white or black; coloured text keeps its colour, which
+    // says something (a wrong amount in red, the change due in amber).
+    const float grey = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    if (grey > 0.25f) return c;
+    return ui::Tint::luminance(c) > 0.5f ? Color{1, 1, 1, c.a} : Color{0, 0, 0, c.a};
+}
+
+void UiRenderer::outline(Rect r, float radius, Color face) {
+    const bool light = ui::Tint::luminance(face) > 0.6f;
+    const float w = std::max(1.5f, 2.5f * m_scale);
+    m_list->AddRect(v2(r.x + w * 0.5f, r.y + w * 0.5f),
+                    v2(r.x + r.w - w * 0.5f, r.y + r.h - w * 0.5f),
+                    light ? IM_COL32(0, 0, 0, 255) : IM_COL32(255, 255, 255, 235), radius, 0, w);
+}
+
+void UiRenderer::focusRing(Rect r, float radius) {
+    const float gap = 4.0f * m_scale, w = std::max(2.0f, 3.5f * m_scale);
+    const ImVec2 a = v2(r.x - gap, r.y - gap), b = v2(r.x + r.w + gap, r.y + r.h + gap);
+    m_list->AddRect(a, b, IM_COL32(20, 24, 34, 200), radius + gap, 0, w + 2.0f * m_scale);
+    m_list->AddRect(a, b, toU32(kAccent), radius + gap, 0, w);
+}
+
+UiRenderer::DrawnText UiRenderer::drawText(const std::string& text, Rect r, float sizePx,
+                                           Color color, int align, bool wrap, bool bold) {
+    DrawnText drawn{{}, r, 0, 0, 0};
+    if (text.empty() || sizePx < 1.0f || color.a <= 0.0f) return drawn;
     bool point = r.w < 1.0f;  // no width: the text stands centred on a point
-    float size = sizePx;
-    ImFont* font = pickFont(size, bold);
-    float height = 0, widest = 0;
-    // Shrink in steps (down to 60%) until the text fits its rectangle.
-    for (int step = 0; step < 5; ++step) {
-        size = sizePx * (1.0f - 0.1f * static_cast<float>(step));
-        font = pickFont(size, bold);
+    const ui::Style& style = ui::style();
+    ImFont* font = pickFont(sizePx, bold);
+    float height = 0;
+    // The player's text size first, then smaller (down to 60% of the scene's size) until the
+    // text fits its rectangle.
+    // Text grown past the scene's size keeps a margin from its rectangle's sides (a label
+    // fills its button's whole rectangle).
+    const float margin = std::min(10.0f * m_scale, r.w * 0.06f);
+    const float size = ui::fitTextSize(sizePx, style.textScale, [&](float px) {
+        font = pickFont(px, bold);
         auto measure = [&](size_t b, size_t e) {
-            return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data() + b, text.data() + e).x;
+            return font->CalcTextSizeA(px, FLT_MAX, 0.0f, text.data() + b, text.data() + e).x;
         };
-        widest = ui::layoutText(text, wrap && !point, r.w, measure, m_lines);
+        const float room = px > sizePx * 1.001f ? r.w - 2.0f * margin : r.w;
+        drawn.width = ui::layoutText(text, wrap && !point, room, measure, m_lines);
         float n = static_cast<float>(m_lines.size());
-        height = size * (1.0f + (n - 1.0f) * kLineSpacing);
-        if (point || (height <= r.h + 0.5f && widest <= r.w + 0.5f)) break;
-    }
+        height = px * (1.0f + (n - 1.0f) * kLineSpacing);
+        return point || (height <= r.h + 0.5f && drawn.width <= room + 0.5f);
+    });
+    drawn.px = size;
+    drawn.height = height;
+    if (style.highContrast) color = highContrastText(color);
     float y = r.y + (r.h - height) * 0.5f;
     bool shadow = ui::Tint::luminance(color) > 0.6f && color.a > 0.5f;
     ImU32 col = toU32(color);
@@ -370,10 +429,18 @@ void UiRenderer::drawText(const std::string& text, Rect r, float sizePx, Color c
             x = r.x + r.w - line.width;
         const char* b = text.data() + line.begin;
         const char* e = text.data() + line.end;
-        if (shadow) m_list->AddText(font, size, v2(x, y + so), shadowCol, b, e);
+        if (shadow && style.highContrast) {
+            // A dark edge all round, so light text reads on any background.
+            const ImU32 edge = IM_COL32(0, 0, 0, static_cast<int>(230 * color.a));
+            for (const ImVec2 d : {v2(-so, 0), v2(so, 0), v2(0, -so), v2(0, so)})
+                m_list->AddText(font, size, v2(x + d.x, y + d.y), edge, b, e);
+        } else if (shadow) {
+            m_list->AddText(font, size, v2(x, y + so), shadowCol, b, e);
+        }
         m_list->AddText(font, size, v2(x, y), col, b, e);
         y += size * kLineSpacing;
     }
+    return drawn;
 }
 
 void UiRenderer::drawSlider(Slider& s, Rect r, bool hovered, bool pressed) {
@@ -535,6 +602,8 @@ bool UiRenderer::pointer(PointerEvent::Type type, int32_t id, Vec2 p) {
                 Component* c = pressedOn.get();
                 if (c && c == target)
                     if (auto* b = as<Button>(*c)) b->click();
+                if (c)
+                    if (auto* sl = as<Slider>(*c)) sl->playerRelease();
                 return true;
             }
             return top >= 0;

@@ -26,6 +26,7 @@ class GameObject;
 class Image;
 class InputField;
 class Slider;
+class Text;
 struct FrameScene;
 
 class UiRenderer {
@@ -54,6 +55,15 @@ public:
     void cancelPointers();
     void setMousePosition(Vec2 position, bool inside);
 
+    /// A text of the last drawn frame: its rectangle, the size it was drawn at (pixels) and
+    /// how much room its lines took.
+    struct DrawnText {
+        Ref<Text> text;
+        Rect rect;
+        float px = 0, width = 0, height = 0;
+    };
+    const std::vector<DrawnText>& drawnTexts() const { return m_drawnTexts; }
+
 private:
     struct HitItem {
         Rect rect;
@@ -81,9 +91,16 @@ private:
     void drawNode(GameObject& o, Rect parentRect, Inherited in);
     void drawImage(const Image& img, Rect r, const Button* button, bool hovered, bool pressed,
                    bool panelShadow);
-    void drawText(const std::string& text, Rect r, float sizePx, Color color, int align, bool wrap,
-                  bool bold);
+    /// Draws a text; returns its size and extent (DrawnText without the text).
+    DrawnText drawText(const std::string& text, Rect r, float sizePx, Color color, int align,
+                       bool wrap, bool bold);
     void drawSlider(Slider& s, Rect r, bool hovered, bool pressed);
+    /// The high-contrast look (ui::Style): a panel's colour, a text's colour, a button's edge.
+    Color highContrastPanel(Color c, Rect r) const;
+    static Color highContrastText(Color c);
+    void outline(Rect r, float radius, Color face);
+    /// The ring round the widget the keyboard is on.
+    void focusRing(Rect r, float radius);
     void drawInputField(InputField& f, Rect r, const Image* background, bool hovered);
     ImFont* pickFont(float px, bool bold) const;
     Capture* findCapture(int32_t id);
@@ -103,6 +120,7 @@ private:
     std::vector<Capture> m_captures;
     std::vector<TextEdit> m_edits;
     std::vector<ui::TextLine> m_lines;
+    std::vector<DrawnText> m_drawnTexts;
     std::string m_editBuffer;
     Ref<InputField> m_activeField;   ///< the field ImGui is editing
     Ref<InputField> m_focusRequest;  ///< a field the player pressed, to be focused

@@ -60,6 +60,7 @@ bool Button::click() {
 
 void Slider::describe(ClassBuilder<Slider>& b) {
     b.field("onValueChanged", &Slider::onValueChanged)
+        .field("onRelease", &Slider::onRelease)
         .field("interactable", &Slider::interactable)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("minValue", &Slider::m_min)
@@ -91,6 +92,12 @@ bool Slider::playerSetValue(float v) {
     if (nv == m_value) return true;
     m_value = nv;
     onValueChanged.invoke(std::to_string(nv));
+    return true;
+}
+
+bool Slider::playerRelease() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onRelease.invoke(std::to_string(m_value));
     return true;
 }
 

@@ -96,11 +96,13 @@ public:
 };
 
 /// A slider; code that sets its range or value raises no event, only the player's moves do.
+/// `onRelease` follows when the player lets go of the handle (after the last change of a drag).
 class Slider : public Behaviour<Slider> {
 public:
     SG_COMPONENT(Slider);
     static void describe(ClassBuilder<Slider>& b);
     Event onValueChanged;
+    Event onRelease;
     bool interactable = true;
     bool wholeNumbers = false;
     float minValue() const { return m_min; }
@@ -110,6 +112,8 @@ public:
     void setValue(float v);
     /// The player moved the handle: clamps, and raises onValueChanged when the value changed.
     bool playerSetValue(float v);
+    /// The player let go of the handle: raises onRelease with the value.
+    bool playerRelease();
 
 private:
     float clampValue(float v) const;
