@@ -656,6 +656,7 @@ TEST_F(PhysicsTest, MoveCharacterStopsAtWallsAndSlidesAlongThem) {
     curtain.getComponent<BoxCollider>()->isTrigger = true;
     dynamicBox("Parcel", {0, 0.25f, -2}, {0.5f, 0.5f, 0.5f});
     GameObject& player = walker("Player", {0, 0.9f, 0});
+    walker("Customer", {0, 0.9f, 4});  // another kinematic body: it blocks
     world.tick(kDt);
 
     struct Case {
@@ -675,6 +676,7 @@ TEST_F(PhysicsTest, MoveCharacterStopsAtWallsAndSlidesAlongThem) {
         {"lands on the floor", {0, 1.5f, 0}, {0.5f, -2, 0}, all, {0.5f, 0.9f, 0}, 0.02f},
         {"through a trigger", {0, 0.9f, 0}, {-4, 0, 0}, all, {-4, 0.9f, 0}, 1e-3f},
         {"past a dynamic box", {0, 0.9f, 0}, {0, 0, -4}, all, {0, 0.9f, -4}, 1e-3f},
+        {"into another walker", {0, 0.9f, 0}, {0, 0, 5}, all, {0, 0.9f, 3.4f}, 0.02f},
         {"pushed out of the wall", {1.9f, 0.9f, 0}, {0, 0, 0}, all, {1.7f, 0.9f, 0}, 0.02f},
         {"wall not in the mask",
          {0, 1.5f, 0},

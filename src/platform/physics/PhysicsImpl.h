@@ -207,6 +207,10 @@ public:
     uint32_t entryOfShape(const btCollisionShape* shape, int childIndex) const;
     bool rayAccepts(uint32_t entry, uint32_t layerMask, bool hitTriggers) const;
     bool blocksCharacter(uint32_t entry, uint32_t layerMask, const GameObject* self) const;
+    /// False when no part of `co` can block the walker (blocksCharacter is false for each), so
+    /// that Bullet need not test it at all.
+    bool mayBlockCharacter(const btCollisionObject& co, uint32_t layerMask,
+                           const GameObject* self) const;
     RaycastHit makeHit(uint32_t entry, float fraction, const btVector3& normal, Vec3 from, Vec3 dir,
                        float length) const;
     void prepareCharacterShape(float radius, float height);

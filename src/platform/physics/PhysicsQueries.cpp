@@ -194,7 +194,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         : impl(i), layerMask(mask), self(s), dir(d) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_collisionFilterGroup != kGroupTrigger;
+        return proxy->m_collisionFilterGroup != kGroupTrigger &&
+               impl.mayBlockCharacter(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                      layerMask, self);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -223,7 +225,9 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
         : impl(i), layerMask(mask), self(s), probe(p) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_collisionFilterGroup != kGroupTrigger;
+        return proxy->m_collisionFilterGroup != kGroupTrigger &&
+               impl.mayBlockCharacter(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                      layerMask, self);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
@@ -294,6 +298,26 @@ bool PhysicsWorld::Impl::blocksCharacter(uint32_t entry, uint32_t layerMask,
     for (const GameObject* up = o; up; up = up->parent())
         if (up == self) return false;
     return bodyObject != self;
+}
+
+bool PhysicsWorld::Impl::mayBlockCharacter(const btCollisionObject& co, uint32_t layerMask,
+                                           const GameObject* self) const {
+    const btCollisionShape* shape = co.getCollisionShape();
+    if (!shape) return false;
+    if (!shape->isCompound()) return blocksCharacter(entryOfShape(shape, -1), layerMask, self);
+    // A body's compound: its parts share the body, so a dynamic body (pushed, never blocking),
+    // the walker's own body and a body it carries block with none of them. Bullet's sweep and
+    // contact tests cost most against these (the walker's capsule inside its own body's).
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() == 0) return false;
+    const uint32_t part = entryOfShape(compound->getChildShape(0), -1);
+    if (part == kNone || entries[part].body == kNone) return true;
+    const BodySlot& s = bodies[entries[part].body];
+    if (!s.kinematic) return false;
+    if (!self) return true;
+    for (const GameObject* up = s.object.get(); up; up = up->parent())
+        if (up == self) return false;
+    return true;
 }
 
 RaycastHit PhysicsWorld::Impl::makeHit(uint32_t entry, float fraction, const btVector3& normal,
