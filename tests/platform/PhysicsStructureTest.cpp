@@ -287,6 +287,45 @@ TEST_F(PhysicsStructure, FieldsEditedInPlaceReachBulletAtTheNextFrame) {
     }
 }
 
+// A walking trigger keeps a list of the static colliders near it; colliders that come, move or
+// go while it walks (shelves stocked, a price tag put down, an item taken off the counter) must
+// reach that list at once.
+TEST_F(PhysicsStructure, AWalkingTriggerMeetsStaticCollidersThatComeMoveAndGo) {
+    GameObject& visitor = kinematic("Visitor", {0, 1, 0});
+    visitor.addComponent<SphereCollider>(0.3f).isTrigger = true;
+    auto& log = visitor.addComponent<ZoneLog>();
+    auto staticBox = [&](const std::string& name, Vec3 at) -> GameObject& {
+        GameObject& o = object(name, at);
+        o.addComponent<BoxCollider>(Vec3{0.2f, 0.2f, 0.2f});
+        return o;
+    };
+    staticBox("Shelf", {1.0f, 1, 0});  // there from the start, met on the way
+    float x = 0;
+    auto walk = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            x += 0.01f;
+            visitor.setPosition({x, 1, 0});
+            world.tick(kDt);
+        }
+    };
+    walk(10);
+    EXPECT_EQ(log.calls, Calls{});
+    // Put down a little ahead while the visitor walks, within the room its list was made with.
+    staticBox("Tag", {x + 0.6f, 1, 0});
+    // Far off, then put right where the visitor is.
+    GameObject& item = staticBox("Item", {x, 1, 30});
+    walk(1);
+    item.setPosition({x, 1, 0});
+    walk(1);
+    EXPECT_EQ(log.calls, Calls{"+Item"});
+    // Taken away again while the visitor is inside it.
+    world.destroy(&item);
+    walk(1);
+    EXPECT_EQ(log.calls, (Calls{"+Item", "-Item"}));
+    walk(100);  // through the tag and into the shelf
+    EXPECT_EQ(log.calls, (Calls{"+Item", "-Item", "+Tag", "+Shelf", "-Tag"}));
+}
+
 TEST_F(PhysicsStructure, ObjectsDestroyedFromATriggerCallLeaveTheirPairs) {
     struct Case {
         const char* name;

@@ -73,6 +73,12 @@ struct ColliderEntry {
     ColliderGeometry geometry;
     Vec3 center;
     std::unique_ptr<btCollisionShape> shape;
+    /// A trigger on a body, once `nearKnown`: every static collider whose box in the broadphase
+    /// meets the box nearMin-nearMax around the trigger's own (with room to move). Kept as
+    /// static colliders come, go and move (PhysicsWorld::Impl::staticPlaced).
+    bool nearKnown = false;
+    std::vector<uint32_t> nearStatics;
+    btVector3 nearMin{0, 0, 0}, nearMax{0, 0, 0};
 };
 
 struct BodySlot {
@@ -198,6 +204,18 @@ public:
 
     // Triggers (PhysicsTriggers.cpp).
     void detectTriggers();
+    /// The trigger entries and the Bullet objects on bodies, listed again after colliders or
+    /// bodies came or went.
+    void listTriggersAndMovers();
+    /// The static colliders near a trigger on a body (its nearStatics), found again in the
+    /// broadphase's trees once it left its box.
+    const std::vector<uint32_t>& staticsNear(uint32_t entry);
+    /// A static collider's Bullet object was placed in the broadphase (added or moved): it joins
+    /// the lists of the triggers near it. `staticLeaving`: it goes or moves, so it leaves them.
+    void staticPlaced(uint32_t entry);
+    void staticLeaving(uint32_t entry);
+    /// A trigger on a body goes: its list is no longer kept.
+    void forgetNear(uint32_t entry);
     void queueExitsFor(SlotId collider);
     void flushEvents();
     void dispatch(const phys::TriggerEvent& e);
@@ -246,8 +264,13 @@ public:
     std::vector<phys::TriggerPair> newPairs;
     std::vector<phys::TriggerEvent> events;
     std::vector<uint32_t> scratch;
-    std::vector<const btCollisionObject*> movers;  ///< Bullet objects of colliders on bodies
-    btNodeStack dbvtStack;                         ///< kept between trigger passes
+    /// Kept until a collider or body comes or goes (listsStale): the trigger entries and the
+    /// Bullet objects that move with bodies (triggers on bodies and the bodies' compounds).
+    std::vector<uint32_t> triggerEntries;
+    std::vector<const btCollisionObject*> movers;
+    bool listsStale = true;
+    std::vector<uint32_t> nearTriggers;  ///< the triggers whose nearStatics are known
+    btNodeStack dbvtStack;               ///< kept between trigger passes
     int busy = 0;
     bool dispatching = false;
 

@@ -26,6 +26,15 @@ float dampingOf(float drag) {
     return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag);
 }
 
+/// What checkBodySettings compares with.
+void takeSettings(BodySlot& s, const Rigidbody& rb) {
+    s.kinematic = rb.isKinematic;
+    s.useGravity = rb.useGravity;
+    s.mass = rb.mass;
+    s.drag = rb.drag;
+    s.angularDrag = rb.angularDrag;
+}
+
 Pose compose(const GameObject& parent, const Pose& p) {
     Pose r;
     r.position =
@@ -278,8 +287,10 @@ void PhysicsWorld::Impl::syncEntry(uint32_t index, bool full) {
         }
     } else {
         if (!e.trigger) wakeAround(*e.standalone);
+        if (e.body == kNone) staticLeaving(index);
         e.standalone->setWorldTransform(shapeTransform(p, e.center));
         dynamics->updateSingleAabb(e.standalone.get());
+        if (e.body == kNone) staticPlaced(index);
         if (!e.trigger) wakeAround(*e.standalone);
     }
 }
@@ -339,6 +350,8 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
         s.dirty = true;
     }
     ignoresStale = true;
+    listsStale = true;
+    if (standalone && e.body == kNone) staticPlaced(idx);
     return idx;
 }
 
@@ -348,6 +361,9 @@ void PhysicsWorld::Impl::removeEntry(uint32_t index, bool forGood) {
         queueExitsFor(e.collider.id());
         if (!ignored.empty()) ignoredMayBeGone = true;
     }
+    listsStale = true;
+    if (e.standalone && e.body == kNone) staticLeaving(index);
+    if (e.nearKnown) forgetNear(index);
     if (e.standalone) {
         unlinkIgnores(*e.standalone);
         if (!e.trigger) wakeAround(*e.standalone);
@@ -406,11 +422,7 @@ uint32_t PhysicsWorld::Impl::acquireBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::configureBody(BodySlot& s, const Rigidbody& rb) {
-    s.kinematic = rb.isKinematic;
-    s.useGravity = rb.useGravity;
-    s.mass = rb.mass;
-    s.drag = rb.drag;
-    s.angularDrag = rb.angularDrag;
+    takeSettings(s, rb);
     btRigidBody& b = *s.body;
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -451,6 +463,7 @@ void PhysicsWorld::Impl::finalizeBodies() {
             dynamics->removeRigidBody(s.body.get());
             s.inWorld = false;
             --stats.bodies;
+            listsStale = true;
         }
         Rigidbody* rb = s.rigidbody.get();
         GameObject* o = s.object.get();
@@ -459,7 +472,9 @@ void PhysicsWorld::Impl::finalizeBodies() {
             continue;
         }
         if (!rb || !o || s.solidCount == 0) {
-            // Nothing to simulate: keep the record for its triggers, drop the Bullet body.
+            // Nothing to simulate: keep the record for its triggers, drop the Bullet body. The
+            // settings are taken all the same, so that the next frame finds nothing changed.
+            if (rb) takeSettings(s, *rb);
             if (s.body) {
                 if (rb) {
                     PhysicsWorld::storedVelocity(*rb) = fromBt(s.body->getLinearVelocity());
@@ -494,6 +509,7 @@ void PhysicsWorld::Impl::finalizeBodies() {
         }
         s.inWorld = true;
         ++stats.bodies;
+        listsStale = true;
     }
 }
 
@@ -501,6 +517,7 @@ void PhysicsWorld::Impl::destroyBody(uint32_t index) {
     BodySlot& s = bodies[index];
     if (s.body) {
         if (s.inWorld) {
+            listsStale = true;
             dynamics->removeRigidBody(s.body.get());
             --stats.bodies;
         }

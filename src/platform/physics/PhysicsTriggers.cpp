@@ -103,15 +103,6 @@ struct TriggerCandidates {
     std::vector<uint32_t>& out;
 };
 
-// Hands the leaves of the broadphase's trees that meet a box to the candidates' test.
-struct LeafVisitor : btDbvt::ICollide {
-    explicit LeafVisitor(TriggerCandidates& f) : found(f) {}
-    void Process(const btDbvtNode* leaf) override {
-        found.process(static_cast<const btDbvtProxy*>(leaf->data));
-    }
-    TriggerCandidates& found;
-};
-
 SlotId bodyObjectSlot(const PhysicsWorld::Impl& impl, const ColliderEntry& e) {
     return e.body == kNone ? SlotId{} : impl.bodies[e.body].object.id();
 }
@@ -153,19 +144,92 @@ bool PhysicsWorld::Impl::isIgnored(SlotId a, SlotId b) const {
     return false;
 }
 
-void PhysicsWorld::Impl::detectTriggers() {
-    newPairs.clear();
-    // A static trigger can only meet colliders on bodies: the few Bullet objects that move
-    // (triggers carried by bodies and the bodies' compounds), compared by their boxes in the
-    // broadphase. A trigger on a body can meet anything: the broadphase's trees are asked.
+void PhysicsWorld::Impl::listTriggersAndMovers() {
+    listsStale = false;
+    triggerEntries.clear();
     movers.clear();
-    for (const ColliderEntry& e : entries)
-        if (e.alive && e.standalone && e.body != kNone) movers.push_back(e.standalone.get());
-    for (const BodySlot& s : bodies)
-        if (s.alive && s.body && s.inWorld) movers.push_back(s.body.get());
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const ColliderEntry& e = entries[i];
-        if (!e.alive || !e.trigger || !e.standalone) continue;
+        if (!e.alive || !e.standalone) continue;
+        if (e.trigger) triggerEntries.push_back(i);
+        if (e.body != kNone) movers.push_back(e.standalone.get());
+    }
+    for (const BodySlot& s : bodies)
+        if (s.alive && s.body && s.inWorld) movers.push_back(s.body.get());
+}
+
+namespace {
+
+/// The leaf of a Bullet object in the broadphase's trees, or nullptr.
+const btDbvtNode* leafOf(const btCollisionObject& o) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+    return proxy ? proxy->leaf : nullptr;
+}
+
+}  // namespace
+
+const std::vector<uint32_t>& PhysicsWorld::Impl::staticsNear(uint32_t index) {
+    // Room to move: a customer walks out of it in about ten frames.
+    constexpr btScalar kRoom = 0.25f;
+    ColliderEntry& e = entries[index];
+    btVector3 lo, hi;
+    e.standalone->getCollisionShape()->getAabb(e.standalone->getWorldTransform(), lo, hi);
+    if (e.nearKnown && e.nearMin.x() <= lo.x() && e.nearMin.y() <= lo.y() &&
+        e.nearMin.z() <= lo.z() && hi.x() <= e.nearMax.x() && hi.y() <= e.nearMax.y() &&
+        hi.z() <= e.nearMax.z())
+        return e.nearStatics;
+    // A static collider's leaf only shrinks until it moves (Bullet moves it to the tree of
+    // fixed objects with its exact box), and a move places it again (staticPlaced): what meets
+    // the trigger's box later meets this larger one now.
+    if (!e.nearKnown) nearTriggers.push_back(index);
+    e.nearKnown = true;
+    e.nearMin = lo - btVector3(kRoom, kRoom, kRoom);
+    e.nearMax = hi + btVector3(kRoom, kRoom, kRoom);
+    e.nearStatics.clear();
+    struct Collect : btDbvt::ICollide {
+        Collect(const PhysicsWorld::Impl& i, std::vector<uint32_t>& o) : impl(i), out(o) {}
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            uint32_t u = co ? impl.entryOfShape(co->getCollisionShape(), -1) : kNone;
+            if (u != kNone && impl.entries[u].body == kNone) out.push_back(u);
+        }
+        const PhysicsWorld::Impl& impl;
+        std::vector<uint32_t>& out;
+    } collect(*this, e.nearStatics);
+    const btDbvtVolume near = btDbvtVolume::FromMM(e.nearMin, e.nearMax);
+    for (const btDbvt& set : broadphase->m_sets)
+        set.collideTVNoStackAlloc(set.m_root, near, dbvtStack, collect);
+    return e.nearStatics;
+}
+
+void PhysicsWorld::Impl::staticPlaced(uint32_t index) {
+    const btDbvtNode* leaf = leafOf(*entries[index].standalone);
+    if (!leaf) return;
+    for (uint32_t t : nearTriggers) {
+        ColliderEntry& e = entries[t];
+        if (Intersect(leaf->volume, btDbvtVolume::FromMM(e.nearMin, e.nearMax)))
+            e.nearStatics.push_back(index);
+    }
+}
+
+void PhysicsWorld::Impl::staticLeaving(uint32_t index) {
+    for (uint32_t t : nearTriggers) std::erase(entries[t].nearStatics, index);
+}
+
+void PhysicsWorld::Impl::forgetNear(uint32_t index) {
+    std::erase(nearTriggers, index);
+}
+
+void PhysicsWorld::Impl::detectTriggers() {
+    newPairs.clear();
+    if (listsStale) listTriggersAndMovers();
+    // A static trigger can only meet colliders on bodies: the few Bullet objects that move
+    // (triggers carried by bodies and the bodies' compounds), compared by their boxes in the
+    // broadphase. A trigger on a body can meet anything: the static colliders near it (found in
+    // the broadphase's trees now and then) and what moves, compared by their boxes in the trees.
+    for (uint32_t i : triggerEntries) {
+        const ColliderEntry& e = entries[i];
         scratch.clear();
         TriggerCandidates found(*this, *e.standalone, i, scratch);
         if (e.body == kNone) {
@@ -181,9 +245,13 @@ void PhysicsWorld::Impl::detectTriggers() {
             btVector3 lo, hi;
             e.standalone->getCollisionShape()->getAabb(e.standalone->getWorldTransform(), lo, hi);
             const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-            LeafVisitor visit(found);
-            for (const btDbvt& set : broadphase->m_sets)
-                set.collideTVNoStackAlloc(set.m_root, bounds, dbvtStack, visit);
+            auto meets = [&](const btCollisionObject* o) {
+                const btDbvtNode* leaf = leafOf(*o);
+                if (leaf && Intersect(leaf->volume, bounds))
+                    found.process(o->getBroadphaseHandle());
+            };
+            for (uint32_t k : staticsNear(i)) meets(entries[k].standalone.get());
+            for (const btCollisionObject* m : movers) meets(m);
         }
         for (uint32_t j : scratch) {
             const ColliderEntry& o = entries[j];
