@@ -361,6 +361,27 @@ TEST_F(PhysicsTest, RemovingWhatABoxRestsOnLetsItFall) {
     EXPECT_NEAR(upper.position().y, 0.5f, 0.05f);
 }
 
+// Once every box sleeps, a step has nothing to solve (the solver is left out); a kinematic
+// walker that reaches a sleeping box still wakes it and pushes it away.
+TEST_F(PhysicsTest, SleepingBoxesStepQuietlyUntilAWalkerWakesThem) {
+    floor();
+    GameObject& parcel = dynamicBox("Parcel", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    GameObject& walkerObject = walker("Walker", {-3, 0.9f, 0});
+    run(4.0f);  // landed and asleep
+    const float restX = parcel.position().x;
+    const PhysicsStats asleep = physics.stats();
+    run(1.0f);
+    EXPECT_EQ(physics.stats().quietSteps - asleep.quietSteps, 60u) << "asleep: every step quiet";
+
+    const PhysicsStats before = physics.stats();
+    for (int i = 0; i < 90; ++i) {  // through where the parcel lies
+        walkerObject.setPosition({-3 + 0.05f * static_cast<float>(i), 0.9f, 0});
+        world.tick(kDt);
+    }
+    EXPECT_LT(physics.stats().quietSteps - before.quietSteps, 90u);
+    EXPECT_GT(parcel.position().x, restX + 0.5f) << "pushed along by the walker";
+}
+
 TEST_F(PhysicsTest, SwitchingKinematicStopsAndRestartsTheSimulation) {
     floor();
     GameObject& o = dynamicBox("Box", {0, 4, 0});

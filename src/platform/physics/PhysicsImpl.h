@@ -125,6 +125,25 @@ struct IgnoredPair {
     SlotId a, b;
 };
 
+/// Bullet's dynamics world, with one shortcut: a step in which nothing dynamic is awake and
+/// nothing would wake it (no contact of a kinematic or woken static object, no constraint)
+/// leaves out the simulation islands and the solver, whose work would change nothing then. The
+/// rest of the step (the broadphase, the narrowphase, the sleep bookkeeping) runs as always.
+class QuietDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void solveConstraints(btContactSolverInfo& info) override;
+    uint64_t quietSteps() const { return m_quietSteps; }
+
+protected:
+    void calculateSimulationIslands() override;
+
+private:
+    bool nothingToSolve() const;
+    bool m_quiet = false;  ///< this step's islands were left out: so is the solver
+    uint64_t m_quietSteps = 0;
+};
+
 }  // namespace phys
 
 class PhysicsWorld::Impl {
@@ -247,7 +266,7 @@ public:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<phys::QuietDynamicsWorld> dynamics;
 
     std::vector<phys::ColliderEntry> entries;
     std::vector<uint32_t> freeEntries;

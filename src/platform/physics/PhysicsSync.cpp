@@ -104,8 +104,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), config.get());
+    dynamics = std::make_unique<QuietDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                    solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
     // Static colliders are many and rarely move; their boxes are refreshed when they do.
     dynamics->setForceUpdateAllAabbs(false);

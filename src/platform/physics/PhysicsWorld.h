@@ -60,6 +60,7 @@ struct PhysicsStats {
     uint64_t bodiesBuilt = 0;     ///< Bullet rigid bodies made, ever
     uint64_t sceneWalks = 0;      ///< scans of the whole scene for colliders (the first sync)
     uint64_t steps = 0;           ///< fixed steps simulated
+    uint64_t quietSteps = 0;      ///< of those, steps with nothing dynamic awake (no solver)
     uint32_t colliders = 0;       ///< colliders known now
     uint32_t bodies = 0;          ///< rigid bodies simulated now
 };
