@@ -258,6 +258,11 @@ TEST_F(PhysicsStructure, FieldsEditedInPlaceReachBulletAtTheNextFrame) {
              rack.setLocalScale({1, 3, 1});
          },
          8.5f},
+        {"size negated (the same box)",
+         [](GameObject& b, GameObject&) {
+             b.getComponent<BoxCollider>()->size = {-1, -1, -1};
+         },
+         9.5f},
         {"moved to where it was",
          [](GameObject& b, GameObject&) {
              b.setPosition({0, 0, 0});

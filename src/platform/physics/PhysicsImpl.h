@@ -72,6 +72,9 @@ struct ColliderEntry {
     uint32_t nextOnObject = kNone;  ///< next entry of the same object
     ColliderGeometry geometry;
     Vec3 center;
+    /// The collider's own size fields as `geometry` was made from them (shapeFields): while
+    /// they and the scale stay, so does the geometry.
+    Vec3 fields;
     std::unique_ptr<btCollisionShape> shape;
     /// A trigger on a body, once `nearKnown`: every static collider whose box in the broadphase
     /// meets the box nearMin-nearMax around the trigger's own (with room to move). Kept as
@@ -90,7 +93,8 @@ struct BodySlot {
     uint32_t nextOnObject = kNone;  ///< next body of the same object
     Ref<Rigidbody> rigidbody;
     Ref<GameObject> object;
-    Pose pose;  ///< the object's pose as last pushed to or read from Bullet
+    Pose pose;              ///< the object's pose as last pushed to or read from Bullet
+    uint32_t posePass = 0;  ///< the pass of syncMoved / a full sync that composed `pose`
     // Settings as applied to Bullet.
     bool kinematic = false;
     bool useGravity = true;
@@ -303,6 +307,9 @@ public:
     uint64_t seenHierarchy = ~0ull;
     uint64_t movesRead = ~0ull;  ///< move log position read up to; ~0: never
     uint32_t walkStamp = 0;
+    /// Counts the passes over moved poses; within one no game code runs, so a body's pose
+    /// composed in it serves the colliders on the body's own object too.
+    uint32_t posePass = 0;
     double accumulator = 0.0;
     PhysicsStats stats;
 

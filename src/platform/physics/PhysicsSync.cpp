@@ -26,6 +26,22 @@ float dampingOf(float drag) {
     return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag);
 }
 
+/// The size fields of a collider of the given shape (its class): a box's size, a sphere's
+/// radius, a capsule's radius and height.
+Vec3 shapeFields(const Collider& c, ColliderShape shape) {
+    switch (shape) {
+        case ColliderShape::Sphere:
+            return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return {capsule.radius, capsule.height, 0};
+        }
+        case ColliderShape::Box:
+        default:
+            return static_cast<const BoxCollider&>(c).size;
+    }
+}
+
 /// What checkBodySettings compares with.
 void takeSettings(BodySlot& s, const Rigidbody& rb) {
     s.kinematic = rb.isKinematic;
@@ -165,6 +181,7 @@ void PhysicsWorld::Impl::sync(bool full) {
         // Poses follow the move log; only the first sync compares every pose.
         if (full) checkBodySettings();
         if (!syncMoved(full)) {
+            ++posePass;
             syncBodies();
             syncEntries(full);
             finishedFullSync();
@@ -208,9 +225,17 @@ void PhysicsWorld::Impl::checkColliderFields(uint32_t index) {
         removeEntry(index, true);
         return;
     }
-    if (c->isTrigger != e.trigger || c->center != e.center ||
-        c->geometry(e.pose.scale) != e.geometry)
+    if (c->isTrigger != e.trigger || c->center != e.center) {
         rebuildEntry(index, ownerOf(e));
+        return;
+    }
+    // The same size fields at the same scale make the same geometry.
+    const Vec3 fields = shapeFields(*c, e.geometry.shape);
+    if (fields == e.fields) return;
+    if (c->geometry(e.pose.scale) != e.geometry)
+        rebuildEntry(index, ownerOf(e));
+    else
+        e.fields = fields;
 }
 
 void PhysicsWorld::Impl::syncBodyPose(uint32_t index) {
@@ -218,6 +243,7 @@ void PhysicsWorld::Impl::syncBodyPose(uint32_t index) {
     const GameObject* o = s.object.get();
     if (!o) return;
     Pose p = worldPose(*o);
+    s.posePass = posePass;
     if (s.body && s.inWorld && (p.position != s.pose.position || p.rotation != s.pose.rotation)) {
         btTransform t(toBt(p.rotation.normalized()), toBt(p.position));
         s.body->setWorldTransform(t);
@@ -255,6 +281,8 @@ void PhysicsWorld::Impl::syncEntry(uint32_t index, bool full) {
         const GameObject* bodyObject = s->object.get();
         if (!bodyObject) return;  // leaving with its body (onObjectDestroyed)
         p = poseInBody(*o, *bodyObject);
+    } else if (s && s->posePass == posePass && s->object.id() == e.object.id()) {
+        p = s->pose;  // composed a moment ago, in this pass
     } else {
         p = worldPose(*o);
     }
@@ -328,6 +356,7 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
     bool standalone = e.trigger || e.body == kNone;
     e.pose = standalone ? worldPose(o) : poseInBody(o, *bodies[e.body].object.get());
     e.geometry = c.geometry(e.pose.scale);
+    e.fields = shapeFields(c, e.geometry.shape);
     e.shape = makeShape(e.geometry);
     e.shape->setUserIndex(static_cast<int>(idx));
 
