@@ -142,6 +142,55 @@ TEST_F(PhysicsStructure, APairEntersOnceWhileItOverlapsAndExitsOnce) {
     }
 }
 
+// Two triggers meet whichever was made first: a zone and a walker's reach, two walkers' reaches.
+TEST_F(PhysicsStructure, TwoTriggersMeetWhicheverCameFirst) {
+    struct Case {
+        const char* name;
+        bool zoneFirst;
+        bool zoneOnABody;
+    };
+    const Case cases[] = {{"zone, then reach", true, false},
+                          {"reach, then zone", false, false},
+                          {"walker's reach, then a walker", false, true},
+                          {"walker, then a walker's reach", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto makeZone = [&]() -> GameObject& {
+            GameObject& z =
+                c.zoneOnABody ? kinematic("Zone", {0, 1, 0}) : object("Zone", {0, 1, 0});
+            z.addComponent<BoxCollider>(Vec3{2, 2, 2}).isTrigger = true;
+            return z;
+        };
+        auto makeVisitor = [&]() -> GameObject& {
+            GameObject& v = kinematic("Visitor", {-5, 1, 0});
+            v.addComponent<SphereCollider>(0.4f).isTrigger = true;
+            return v;
+        };
+        GameObject* zone = nullptr;
+        GameObject* visitor = nullptr;
+        if (c.zoneFirst) {
+            zone = &makeZone();
+            run(1);
+            visitor = &makeVisitor();
+        } else {
+            visitor = &makeVisitor();
+            run(1);
+            zone = &makeZone();
+        }
+        auto& zoneLog = zone->addComponent<ZoneLog>();
+        auto& visitorLog = visitor->addComponent<ZoneLog>();
+        run(1);
+        const Vec3 path[] = {{-1.3f, 1, 0}, {0, 1, 0}, {1.39f, 1, 0}, {1.41f, 1, 0}, {5, 1, 0}};
+        for (Vec3 at : path) {
+            visitor->setPosition(at);
+            run(1);
+        }
+        EXPECT_EQ(zoneLog.calls, (Calls{"+Visitor", "-Visitor"}));
+        EXPECT_EQ(visitorLog.calls, (Calls{"+Zone", "-Zone"}));
+        clear();
+    }
+}
+
 TEST_F(PhysicsStructure, AStaticZoneSeesABoxFallThrough) {
     object("Floor", {0, -0.5f, 0}).addComponent<BoxCollider>(Vec3{20, 1, 20});
     GameObject& zone = object("Zone", {0, 2.5f, 0});

@@ -76,11 +76,11 @@ struct ColliderEntry {
     /// they and the scale stay, so does the geometry.
     Vec3 fields;
     std::unique_ptr<btCollisionShape> shape;
-    /// A trigger on a body, once `nearKnown`: every static collider whose box in the broadphase
-    /// meets the box nearMin-nearMax around the trigger's own (with room to move). Kept as
-    /// static colliders come, go and move (PhysicsWorld::Impl::staticPlaced).
+    /// A trigger on a body, once `nearKnown`: the broadphase proxies of every static collider
+    /// whose leaf meets the box nearMin-nearMax around the trigger's own (with room to move).
+    /// Kept as static colliders come, go and move (PhysicsWorld::Impl::staticPlaced).
     bool nearKnown = false;
-    std::vector<uint32_t> nearStatics;
+    std::vector<const btDbvtProxy*> nearStatics;
     btVector3 nearMin{0, 0, 0}, nearMax{0, 0, 0};
 };
 
@@ -232,7 +232,8 @@ public:
     void listTriggersAndMovers();
     /// The static colliders near a trigger on a body (its nearStatics), found again in the
     /// broadphase's trees once it left its box.
-    const std::vector<uint32_t>& staticsNear(uint32_t entry);
+    const std::vector<const btDbvtProxy*>& staticsNear(uint32_t entry, const btVector3& aabbMin,
+                                                       const btVector3& aabbMax);
     /// A static collider's Bullet object was placed in the broadphase (added or moved): it joins
     /// the lists of the triggers near it. `staticLeaving`: it goes or moves, so it leaves them.
     void staticPlaced(uint32_t entry);
@@ -290,7 +291,8 @@ public:
     /// Kept until a collider or body comes or goes (listsStale): the trigger entries and the
     /// Bullet objects that move with bodies (triggers on bodies and the bodies' compounds).
     std::vector<uint32_t> triggerEntries;
-    std::vector<const btCollisionObject*> movers;
+    std::vector<const btDbvtProxy*> movers;  ///< the bodies' compounds, then triggers on bodies
+    size_t moverBodies = 0;                  ///< how many of `movers` are compounds
     bool listsStale = true;
     std::vector<uint32_t> nearTriggers;  ///< the triggers whose nearStatics are known
     btNodeStack dbvtStack;               ///< kept between trigger passes

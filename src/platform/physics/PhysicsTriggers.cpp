@@ -26,8 +26,9 @@ namespace {
 // really overlap it. Other triggers count too: their own filter mask takes them out of the
 // simulation only. What the pair test below drops anyway is left out before the shapes are
 // compared: for a static trigger, other static colliders and static triggers; for a trigger on
-// a body, that body's parts. Two triggers are tested once, by the one tested first (the lower
-// entry).
+// a body, that body's parts. Two triggers are tested once: a static trigger and a trigger on a
+// body by the one on the body (it lists the static colliders near it), two triggers on bodies
+// by the lower entry. The shapes are always compared with the lower entry's first.
 struct TriggerCandidates {
     TriggerCandidates(PhysicsWorld::Impl& i, btCollisionObject& s, uint32_t e,
                       std::vector<uint32_t>& o)
@@ -40,10 +41,17 @@ struct TriggerCandidates {
         const btCollisionShape* shape = other->getCollisionShape();
         const size_t before = out.size();
         if (!shape->isCompound()) {
-            std::optional<bool> hit = primitivesOverlap(*selfShape, self.getWorldTransform(),
-                                                        *shape, other->getWorldTransform());
-            if (!hit) return askBullet(*other);
-            if (*hit) push(impl.entryOfShape(shape, -1));
+            const uint32_t o = impl.entryOfShape(shape, -1);
+            // A static trigger listed before this one compared the two with its own shape
+            // first; so does this test.
+            const bool otherFirst = o != kNone && o < selfEntry && impl.entries[o].trigger;
+            std::optional<bool> hit = otherFirst
+                                          ? primitivesOverlap(*shape, other->getWorldTransform(),
+                                                              *selfShape, self.getWorldTransform())
+                                          : primitivesOverlap(*selfShape, self.getWorldTransform(),
+                                                              *shape, other->getWorldTransform());
+            if (!hit) return askBullet(*other, otherFirst);
+            if (*hit) push(o);
             return true;
         }
         // A body's solid colliders are the parts of its compound shape.
@@ -55,7 +63,7 @@ struct TriggerCandidates {
                                   other->getWorldTransform() * compound->getChildTransform(k));
             if (!hit) {
                 out.resize(before);
-                return askBullet(*other);
+                return askBullet(*other, false);
             }
             if (*hit) push(impl.entryOfShape(part, -1));
         }
@@ -67,8 +75,9 @@ struct TriggerCandidates {
         uint32_t o = impl.entryOfShape(other.getCollisionShape(), -1);
         if (o == kNone) return selfBody == kNone || &other != impl.bodies[selfBody].body.get();
         const ColliderEntry& e = impl.entries[o];
-        if (e.trigger && o < selfEntry) return false;
-        return selfBody == kNone ? e.body != kNone : e.body != selfBody;
+        if (selfBody == kNone) return e.body != kNone && !e.trigger;  // a body's trigger asks
+        if (e.trigger && e.body != kNone && o < selfEntry) return false;
+        return e.body != selfBody;
     }
 
     void push(uint32_t entry) {
@@ -77,7 +86,7 @@ struct TriggerCandidates {
 
     // A shape the exact tests do not know: Bullet's contact test for the whole object, each
     // contact naming the part it touched.
-    bool askBullet(btCollisionObject& other) {
+    bool askBullet(btCollisionObject& other, bool otherFirst) {
         struct Contacts : btCollisionWorld::ContactResultCallback {
             explicit Contacts(TriggerCandidates& f) : found(f) {}
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
@@ -92,7 +101,10 @@ struct TriggerCandidates {
             }
             TriggerCandidates& found;
         } contacts(*this);
-        impl.dynamics->contactPairTest(&self, &other, contacts);
+        if (otherFirst)
+            impl.dynamics->contactPairTest(&other, &self, contacts);
+        else
+            impl.dynamics->contactPairTest(&self, &other, contacts);
         return true;
     }
 
@@ -148,32 +160,35 @@ void PhysicsWorld::Impl::listTriggersAndMovers() {
     listsStale = false;
     triggerEntries.clear();
     movers.clear();
+    auto proxyOf = [](const btCollisionObject& o) {
+        return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+    };
+    // The bodies' compounds first: the static triggers look at those only.
+    for (const BodySlot& s : bodies)
+        if (s.alive && s.body && s.inWorld && proxyOf(*s.body)) movers.push_back(proxyOf(*s.body));
+    moverBodies = movers.size();
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const ColliderEntry& e = entries[i];
         if (!e.alive || !e.standalone) continue;
         if (e.trigger) triggerEntries.push_back(i);
-        if (e.body != kNone) movers.push_back(e.standalone.get());
+        if (e.body != kNone && proxyOf(*e.standalone)) movers.push_back(proxyOf(*e.standalone));
     }
-    for (const BodySlot& s : bodies)
-        if (s.alive && s.body && s.inWorld) movers.push_back(s.body.get());
 }
 
 namespace {
 
-/// The leaf of a Bullet object in the broadphase's trees, or nullptr.
-const btDbvtNode* leafOf(const btCollisionObject& o) {
-    const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
-    return proxy ? proxy->leaf : nullptr;
+const btDbvtProxy* proxyOf(const btCollisionObject& o) {
+    return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
 }
 
 }  // namespace
 
-const std::vector<uint32_t>& PhysicsWorld::Impl::staticsNear(uint32_t index) {
+const std::vector<const btDbvtProxy*>& PhysicsWorld::Impl::staticsNear(uint32_t index,
+                                                                       const btVector3& lo,
+                                                                       const btVector3& hi) {
     // Room to move: a customer walks out of it in about ten frames.
     constexpr btScalar kRoom = 0.25f;
     ColliderEntry& e = entries[index];
-    btVector3 lo, hi;
-    e.standalone->getCollisionShape()->getAabb(e.standalone->getWorldTransform(), lo, hi);
     if (e.nearKnown && e.nearMin.x() <= lo.x() && e.nearMin.y() <= lo.y() &&
         e.nearMin.z() <= lo.z() && hi.x() <= e.nearMax.x() && hi.y() <= e.nearMax.y() &&
         hi.z() <= e.nearMax.z())
@@ -187,15 +202,16 @@ const std::vector<uint32_t>& PhysicsWorld::Impl::staticsNear(uint32_t index) {
     e.nearMax = hi + btVector3(kRoom, kRoom, kRoom);
     e.nearStatics.clear();
     struct Collect : btDbvt::ICollide {
-        Collect(const PhysicsWorld::Impl& i, std::vector<uint32_t>& o) : impl(i), out(o) {}
+        Collect(const PhysicsWorld::Impl& i, std::vector<const btDbvtProxy*>& o)
+            : impl(i), out(o) {}
         void Process(const btDbvtNode* leaf) override {
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
             const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             uint32_t u = co ? impl.entryOfShape(co->getCollisionShape(), -1) : kNone;
-            if (u != kNone && impl.entries[u].body == kNone) out.push_back(u);
+            if (u != kNone && impl.entries[u].body == kNone) out.push_back(proxy);
         }
         const PhysicsWorld::Impl& impl;
-        std::vector<uint32_t>& out;
+        std::vector<const btDbvtProxy*>& out;
     } collect(*this, e.nearStatics);
     const btDbvtVolume near = btDbvtVolume::FromMM(e.nearMin, e.nearMax);
     for (const btDbvt& set : broadphase->m_sets)
@@ -204,17 +220,18 @@ const std::vector<uint32_t>& PhysicsWorld::Impl::staticsNear(uint32_t index) {
 }
 
 void PhysicsWorld::Impl::staticPlaced(uint32_t index) {
-    const btDbvtNode* leaf = leafOf(*entries[index].standalone);
-    if (!leaf) return;
+    const btDbvtProxy* proxy = proxyOf(*entries[index].standalone);
+    if (!proxy || !proxy->leaf) return;
     for (uint32_t t : nearTriggers) {
         ColliderEntry& e = entries[t];
-        if (Intersect(leaf->volume, btDbvtVolume::FromMM(e.nearMin, e.nearMax)))
-            e.nearStatics.push_back(index);
+        if (Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(e.nearMin, e.nearMax)))
+            e.nearStatics.push_back(proxy);
     }
 }
 
 void PhysicsWorld::Impl::staticLeaving(uint32_t index) {
-    for (uint32_t t : nearTriggers) std::erase(entries[t].nearStatics, index);
+    const btDbvtProxy* proxy = proxyOf(*entries[index].standalone);
+    for (uint32_t t : nearTriggers) std::erase(entries[t].nearStatics, proxy);
 }
 
 void PhysicsWorld::Impl::forgetNear(uint32_t index) {
@@ -224,20 +241,20 @@ void PhysicsWorld::Impl::forgetNear(uint32_t index) {
 void PhysicsWorld::Impl::detectTriggers() {
     newPairs.clear();
     if (listsStale) listTriggersAndMovers();
-    // A static trigger can only meet colliders on bodies: the few Bullet objects that move
-    // (triggers carried by bodies and the bodies' compounds), compared by their boxes in the
-    // broadphase. A trigger on a body can meet anything: the static colliders near it (found in
-    // the broadphase's trees now and then) and what moves, compared by their boxes in the trees.
+    // A static trigger can only meet colliders on bodies: the bodies' compounds, compared by
+    // their boxes in the broadphase (the triggers carried by bodies come to it). A trigger on a
+    // body can meet anything: the static colliders near it (found in the broadphase's trees
+    // now and then) and what moves, compared by their leaves' boxes.
     for (uint32_t i : triggerEntries) {
         const ColliderEntry& e = entries[i];
         scratch.clear();
         TriggerCandidates found(*this, *e.standalone, i, scratch);
         if (e.body == kNone) {
             const btBroadphaseProxy* self = e.standalone->getBroadphaseHandle();
-            for (const btCollisionObject* m : movers) {
-                const btBroadphaseProxy* p = m->getBroadphaseHandle();
-                if (self && p &&
-                    TestAabbAgainstAabb2(self->m_aabbMin, self->m_aabbMax, p->m_aabbMin,
+            if (!self) continue;
+            for (size_t k = 0; k < moverBodies; ++k) {
+                const btDbvtProxy* p = movers[k];
+                if (TestAabbAgainstAabb2(self->m_aabbMin, self->m_aabbMax, p->m_aabbMin,
                                          p->m_aabbMax))
                     found.process(p);
             }
@@ -245,13 +262,10 @@ void PhysicsWorld::Impl::detectTriggers() {
             btVector3 lo, hi;
             e.standalone->getCollisionShape()->getAabb(e.standalone->getWorldTransform(), lo, hi);
             const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-            auto meets = [&](const btCollisionObject* o) {
-                const btDbvtNode* leaf = leafOf(*o);
-                if (leaf && Intersect(leaf->volume, bounds))
-                    found.process(o->getBroadphaseHandle());
-            };
-            for (uint32_t k : staticsNear(i)) meets(entries[k].standalone.get());
-            for (const btCollisionObject* m : movers) meets(m);
+            for (const btDbvtProxy* p : staticsNear(i, lo, hi))
+                if (Intersect(p->leaf->volume, bounds)) found.process(p);
+            for (const btDbvtProxy* p : movers)
+                if (p->leaf && Intersect(p->leaf->volume, bounds)) found.process(p);
         }
         for (uint32_t j : scratch) {
             const ColliderEntry& o = entries[j];
