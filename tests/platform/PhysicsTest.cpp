@@ -205,6 +205,48 @@ TEST_F(PhysicsTest, RaysPassFilteredCollidersAndHitWhatIsBehind) {
     EXPECT_EQ(physics.raycastAll(Ray{{0, 0, 0}, {0, 0, 1}}, 100.0f, ~0u, true).size(), 3u);
 }
 
+// Triggers carried by bodies (a customer's) are kept apart from the simulation; rays that ask
+// for triggers meet them all the same, where they are now, in order with everything else.
+TEST_F(PhysicsTest, RaysAskedForTriggersMeetTriggersCarriedByBodies) {
+    box("Shelf", {0, 0, 5});
+    GameObject& customer = world.createObject("Customer");
+    customer.setPosition({3, 0, 3});
+    customer.addComponent<Rigidbody>().isKinematic = true;
+    GameObject& reach = customer.createChild("Reach");
+    reach.addComponent<SphereCollider>(0.5f).isTrigger = true;
+    world.tick(kDt);
+    auto asked = [&] { return castZ(0, 100.0f, kDefaultRaycastLayers, true); };
+    EXPECT_EQ(asked()->object->name(), "Shelf") << "the reach is off the ray";
+
+    customer.setPosition({0, 0, 3});  // between frames: the query sees it at once
+    auto hit = asked();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), &reach);
+    EXPECT_EQ(hit->body.get(), &customer);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+    EXPECT_EQ(castZ(0)->object->name(), "Shelf") << "not asked for triggers";
+
+    customer.setPosition({0, 0, 8});
+    world.tick(kDt);
+    auto all = physics.raycastAll(Ray{{0, 0, 0}, {0, 0, 1}}, 100.0f, kDefaultRaycastLayers, true);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].object->name(), "Shelf");
+    EXPECT_EQ(all[1].object.get(), &reach);
+    EXPECT_NEAR(all[1].distance, 7.5f, 1e-3f);
+
+    customer.setPosition({0, 0, 3});
+    reach.setLayer(Layers::IgnoreRaycast);
+    EXPECT_EQ(asked()->object->name(), "Shelf") << "a layer the mask leaves out";
+    reach.setLayer(Layers::Default);
+    GameObject& hand = customer.createChild("Hand");  // made between frames, nearer the ray's start
+    hand.setLocalPosition({0, 0, -1});
+    hand.addComponent<BoxCollider>(Vec3{0.4f, 0.4f, 0.4f}).isTrigger = true;
+    EXPECT_EQ(asked()->object.get(), &hand);
+    hand.setActive(false);
+    reach.setActive(false);
+    EXPECT_EQ(asked()->object->name(), "Shelf") << "both switched off";
+}
+
 TEST_F(PhysicsTest, RaysMissCollidersThatStopped) {
     struct Case {
         const char* name;

@@ -3,8 +3,10 @@
 // Only the physics sources include this (it pulls in Bullet's headers).
 //
 // Every collider known to the world has a ColliderEntry. Static solids and all triggers get a
-// Bullet collision object of their own; a solid collider with a body is a child shape of its
-// body's compound shape. Entries and bodies are found from a component through the index the
+// Bullet collision object of their own (in Bullet's world, except a trigger on a body: nothing
+// in the simulation pairs with a trigger, so one that moves with a body every frame keeps only
+// its shape, transform and box); a solid collider with a body is a child shape of its body's
+// compound shape. Entries and bodies are found from a component through the index the
 // component keeps, checked against the record's reference to the component, and from a Bullet
 // shape through the shape's user index. Records never hold raw component pointers.
 
@@ -76,6 +78,10 @@ struct ColliderEntry {
     /// they and the scale stay, so does the geometry.
     Vec3 fields;
     std::unique_ptr<btCollisionShape> shape;
+    /// A trigger on a body ("carried", see isCarried) is kept out of Bullet's world: nothing in
+    /// the simulation pairs with a trigger, and it moves with its body every frame. Its box
+    /// (the shape's at its transform) is kept here instead, for the trigger pass and rays.
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     /// A trigger on a body, once `nearKnown`: the broadphase proxies of every static collider
     /// whose leaf meets the box nearMin-nearMax around the trigger's own (with room to move).
     /// Kept as static colliders come, go and move (PhysicsWorld::Impl::staticPlaced).
@@ -83,6 +89,11 @@ struct ColliderEntry {
     std::vector<const btDbvtProxy*> nearStatics;
     btVector3 nearMin{0, 0, 0}, nearMax{0, 0, 0};
 };
+
+/// A trigger on a body: kept out of Bullet's world (ColliderEntry::boxMin).
+inline bool isCarried(const ColliderEntry& e) {
+    return e.standalone && e.body != kNone;
+}
 
 struct BodySlot {
     bool alive = false;
@@ -230,6 +241,8 @@ public:
     /// The trigger entries and the Bullet objects on bodies, listed again after colliders or
     /// bodies came or went.
     void listTriggersAndMovers();
+    /// Puts a trigger on a body where its pose says and works out its box.
+    void placeCarried(phys::ColliderEntry& e);
     /// The static colliders near a trigger on a body (its nearStatics), found again in the
     /// broadphase's trees once it left its box.
     const std::vector<const btDbvtProxy*>& staticsNear(uint32_t entry, const btVector3& aabbMin,
@@ -291,8 +304,8 @@ public:
     /// Kept until a collider or body comes or goes (listsStale): the trigger entries and the
     /// Bullet objects that move with bodies (triggers on bodies and the bodies' compounds).
     std::vector<uint32_t> triggerEntries;
-    std::vector<const btDbvtProxy*> movers;  ///< the bodies' compounds, then triggers on bodies
-    size_t moverBodies = 0;                  ///< how many of `movers` are compounds
+    std::vector<const btDbvtProxy*> moverBodies;  ///< the bodies' compounds
+    std::vector<uint32_t> carriedTriggers;        ///< the triggers on bodies
     bool listsStale = true;
     std::vector<uint32_t> nearTriggers;  ///< the triggers whose nearStatics are known
     btNodeStack dbvtStack;               ///< kept between trigger passes

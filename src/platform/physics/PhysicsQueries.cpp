@@ -189,6 +189,29 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
 };
 
+/// The triggers on bodies are kept out of Bullet's world: a ray that may hit triggers meets
+/// them here, after what Bullet found (an exact tie goes to what Bullet found). They are few
+/// (a customer carries two) and such rays rare, so each is tested as it is.
+void rayCarried(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to,
+                RayCollector& cb) {
+    if (impl.listsStale) impl.listTriggersAndMovers();
+    for (uint32_t i : impl.carriedTriggers) {
+        const ColliderEntry& e = impl.entries[i];
+        if (!e.alive || !e.standalone) continue;
+        const btCollisionObject& co = *e.standalone;
+        const btCollisionShape* shape = co.getCollisionShape();
+        if (isPrimitive(shape)) {
+            cb.report(&co, -1, rayIntoPrimitive(shape, co.getWorldTransform(), from, to));
+        } else {
+            btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
+            fromT.setOrigin(from);
+            toT.setOrigin(to);
+            btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&co), shape,
+                                            co.getWorldTransform(), cb);
+        }
+    }
+}
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     SweepCollector(const PhysicsWorld::Impl& i, uint32_t mask, const GameObject* s, btVector3 d)
         : impl(i), layerMask(mask), self(s), dir(d) {}
@@ -372,6 +395,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Ray ray, float maxDistance, uint
     btVector3 from = phys::toBt(r.from), to = phys::toBt(r.from + r.dir * r.length);
     RayCollector cb(*m_impl, layerMask, hitTriggers, false, from, to);
     m_impl->dynamics->rayTest(from, to, cb);
+    if (hitTriggers) rayCarried(*m_impl, from, to, cb);
     if (cb.best.entry == phys::kNone) return std::nullopt;
     return m_impl->makeHit(cb.best.entry, cb.best.fraction, cb.best.normal, r.from, r.dir,
                            r.length);
@@ -386,6 +410,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Ray ray, float maxDistance, uin
     btVector3 from = phys::toBt(r.from), to = phys::toBt(r.from + r.dir * r.length);
     RayCollector cb(*m_impl, layerMask, hitTriggers, true, from, to);
     m_impl->dynamics->rayTest(from, to, cb);
+    if (hitTriggers) rayCarried(*m_impl, from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     out.reserve(cb.hits.size());

@@ -95,8 +95,7 @@ void PhysicsWorld::Impl::followBodies() {
         Pose p = worldPose(*o);
         if (p == e.pose) continue;
         e.pose = p;
-        e.standalone->setWorldTransform(shapeTransform(p, e.center));
-        dynamics->updateSingleAabb(e.standalone.get());
+        placeCarried(e);
     }
 }
 

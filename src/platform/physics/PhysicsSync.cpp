@@ -137,7 +137,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& s : bodies)
         if (s.body && s.inWorld) dynamics->removeRigidBody(s.body.get());
     for (auto& e : entries)
-        if (e.standalone) dynamics->removeCollisionObject(e.standalone.get());
+        if (e.standalone && !isCarried(e)) dynamics->removeCollisionObject(e.standalone.get());
     bodies.clear();
     entries.clear();
 }
@@ -313,12 +313,14 @@ void PhysicsWorld::Impl::syncEntry(uint32_t index, bool full) {
             dynamics->updateSingleAabb(s->body.get());
             s->body->activate(true);
         }
+    } else if (isCarried(e)) {
+        placeCarried(e);
     } else {
         if (!e.trigger) wakeAround(*e.standalone);
-        if (e.body == kNone) staticLeaving(index);
+        staticLeaving(index);
         e.standalone->setWorldTransform(shapeTransform(p, e.center));
         dynamics->updateSingleAabb(e.standalone.get());
-        if (e.body == kNone) staticPlaced(index);
+        staticPlaced(index);
         if (!e.trigger) wakeAround(*e.standalone);
     }
 }
@@ -363,15 +365,20 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
     if (standalone) {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(e.shape.get());
-        obj->setWorldTransform(shapeTransform(e.pose, e.center));
         obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         obj->setFriction(kFriction);
-        dynamics->addCollisionObject(obj.get(), e.trigger ? kGroupTrigger : kGroupStatic,
-                                     e.trigger ? 0 : kGroupDynamic);
-        obj->setActivationState(ISLAND_SLEEPING);
-        if (!e.trigger) wakeAround(*obj);
         e.standalone = std::move(obj);
+        if (isCarried(e)) {
+            placeCarried(e);
+        } else {
+            btCollisionObject& object = *e.standalone;
+            object.setWorldTransform(shapeTransform(e.pose, e.center));
+            dynamics->addCollisionObject(&object, e.trigger ? kGroupTrigger : kGroupStatic,
+                                         e.trigger ? 0 : kGroupDynamic);
+            object.setActivationState(ISLAND_SLEEPING);
+            if (!e.trigger) wakeAround(object);
+        }
     } else {
         BodySlot& s = bodies[e.body];
         s.compound->addChildShape(shapeTransform(e.pose, e.center), e.shape.get());
@@ -382,6 +389,11 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
     listsStale = true;
     if (standalone && e.body == kNone) staticPlaced(idx);
     return idx;
+}
+
+void PhysicsWorld::Impl::placeCarried(ColliderEntry& e) {
+    e.standalone->setWorldTransform(shapeTransform(e.pose, e.center));
+    e.shape->getAabb(e.standalone->getWorldTransform(), e.boxMin, e.boxMax);
 }
 
 void PhysicsWorld::Impl::removeEntry(uint32_t index, bool forGood) {
@@ -396,7 +408,7 @@ void PhysicsWorld::Impl::removeEntry(uint32_t index, bool forGood) {
     if (e.standalone) {
         unlinkIgnores(*e.standalone);
         if (!e.trigger) wakeAround(*e.standalone);
-        dynamics->removeCollisionObject(e.standalone.get());
+        if (!isCarried(e)) dynamics->removeCollisionObject(e.standalone.get());
         e.standalone.reset();
     } else if (e.body != kNone) {
         BodySlot& s = bodies[e.body];

@@ -35,7 +35,9 @@ struct TriggerCandidates {
         : impl(i), self(s), selfEntry(e), selfBody(i.entries[e].body), out(o) {}
 
     bool process(const btBroadphaseProxy* proxy) {
-        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return process(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool process(btCollisionObject* other) {
         if (!other || other == &self || !wanted(*other)) return true;
         const btCollisionShape* selfShape = self.getCollisionShape();
         const btCollisionShape* shape = other->getCollisionShape();
@@ -159,19 +161,16 @@ bool PhysicsWorld::Impl::isIgnored(SlotId a, SlotId b) const {
 void PhysicsWorld::Impl::listTriggersAndMovers() {
     listsStale = false;
     triggerEntries.clear();
-    movers.clear();
-    auto proxyOf = [](const btCollisionObject& o) {
-        return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
-    };
-    // The bodies' compounds first: the static triggers look at those only.
+    moverBodies.clear();
+    carriedTriggers.clear();
     for (const BodySlot& s : bodies)
-        if (s.alive && s.body && s.inWorld && proxyOf(*s.body)) movers.push_back(proxyOf(*s.body));
-    moverBodies = movers.size();
+        if (s.alive && s.body && s.inWorld && s.body->getBroadphaseHandle())
+            moverBodies.push_back(static_cast<const btDbvtProxy*>(s.body->getBroadphaseHandle()));
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const ColliderEntry& e = entries[i];
         if (!e.alive || !e.standalone) continue;
         if (e.trigger) triggerEntries.push_back(i);
-        if (e.body != kNone && proxyOf(*e.standalone)) movers.push_back(proxyOf(*e.standalone));
+        if (isCarried(e)) carriedTriggers.push_back(i);
     }
 }
 
@@ -244,7 +243,8 @@ void PhysicsWorld::Impl::detectTriggers() {
     // A static trigger can only meet colliders on bodies: the bodies' compounds, compared by
     // their boxes in the broadphase (the triggers carried by bodies come to it). A trigger on a
     // body can meet anything: the static colliders near it (found in the broadphase's trees
-    // now and then) and what moves, compared by their leaves' boxes.
+    // now and then), the bodies' compounds by their leaves' boxes, the other triggers on
+    // bodies by their own boxes.
     for (uint32_t i : triggerEntries) {
         const ColliderEntry& e = entries[i];
         scratch.clear();
@@ -252,20 +252,21 @@ void PhysicsWorld::Impl::detectTriggers() {
         if (e.body == kNone) {
             const btBroadphaseProxy* self = e.standalone->getBroadphaseHandle();
             if (!self) continue;
-            for (size_t k = 0; k < moverBodies; ++k) {
-                const btDbvtProxy* p = movers[k];
+            for (const btDbvtProxy* p : moverBodies)
                 if (TestAabbAgainstAabb2(self->m_aabbMin, self->m_aabbMax, p->m_aabbMin,
                                          p->m_aabbMax))
                     found.process(p);
-            }
         } else {
-            btVector3 lo, hi;
-            e.standalone->getCollisionShape()->getAabb(e.standalone->getWorldTransform(), lo, hi);
-            const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-            for (const btDbvtProxy* p : staticsNear(i, lo, hi))
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(e.boxMin, e.boxMax);
+            for (const btDbvtProxy* p : staticsNear(i, e.boxMin, e.boxMax))
                 if (Intersect(p->leaf->volume, bounds)) found.process(p);
-            for (const btDbvtProxy* p : movers)
+            for (const btDbvtProxy* p : moverBodies)
                 if (p->leaf && Intersect(p->leaf->volume, bounds)) found.process(p);
+            for (uint32_t k : carriedTriggers) {
+                const ColliderEntry& c = entries[k];
+                if (k != i && TestAabbAgainstAabb2(e.boxMin, e.boxMax, c.boxMin, c.boxMax))
+                    found.process(c.standalone.get());
+            }
         }
         for (uint32_t j : scratch) {
             const ColliderEntry& o = entries[j];
