@@ -116,7 +116,13 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g) {
 // Set-up
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and collision algorithms are filled in full when they
+    // are made; its default of 4,096 of each is 4.4 MB. The store uses a handful (a few boxes
+    // touching the floor and each other); past the pools Bullet takes memory from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 64;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
