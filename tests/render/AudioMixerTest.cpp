@@ -9,27 +9,22 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "support/MappedLibraries.h"
 
 namespace sg {
 namespace {
 
-bool mapped(const std::string& library) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(library) != std::string::npos) return true;
-    return false;
-}
+using test::libraryMapped;
 
 TEST(AudioMixer, LoadsItsLibraryOnlyWhenItOpensAndPlaysThroughIt) {
-    EXPECT_FALSE(mapped("libSDL2_mixer")) << "loaded before any sound was asked for";
+    EXPECT_FALSE(libraryMapped("libSDL2_mixer")) << "loaded before any sound was asked for";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     auto mixer = AudioMixer::open(std::string(SG_ASSET_DIR) + "/audio", error);
     ASSERT_TRUE(mixer) << error;
-    EXPECT_TRUE(mapped("libSDL2_mixer"));
+    EXPECT_TRUE(libraryMapped("libSDL2_mixer"));
 
     mixer->play(1, "picked.wav", 1.0f, false);
     EXPECT_TRUE(mixer->isPlaying(1));

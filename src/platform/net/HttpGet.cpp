@@ -1,8 +1,6 @@
 #include "platform/net/HttpGet.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "platform/net/CurlLibrary.h"
 
 namespace sg {
 
@@ -25,37 +23,33 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 HttpGetResult httpGet(const std::string& url, const HttpGetOptions& options) {
-    initCurlOnce();
     HttpGetResult r;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = curlLibrary(r.error);
+    if (!lib) return r;
+    CURL* curl = lib->easyInit();
     if (!curl) {
         r.error = "could not start an HTTP transfer";
         return r;
     }
     Sink sink{&r.body, options.maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
-    curl_easy_cleanup(curl);
+    lib->easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, &onData);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    CURLcode code = lib->easyPerform(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    lib->easyCleanup(curl);
     if (sink.tooLong) {
         r.error = "answer longer than " + std::to_string(options.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        r.error = curl_easy_strerror(code);
+        r.error = lib->easyStrerror(code);
     } else if (r.status != 200) {
         r.error = "HTTP status " + std::to_string(r.status);
     } else {

@@ -4,12 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <type_traits>
 
 #include "platform/log/Log.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "platform/sys/SharedLibrary.h"
 #endif
 
 namespace sg {
@@ -44,34 +43,22 @@ const Mixer* loadMixer(std::string&) {
     return &mixer;
 }
 #else
-constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
-
 /// Loads the library once; null, with the reason, when it or one of its functions is missing.
 const Mixer* loadMixer(std::string& error) {
     static Mixer mixer;
     static std::string failure;
     static const bool loaded = [] {
-        void* lib = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* why = dlerror();
-            failure = std::string("the sound library ") + kMixerLibrary + " cannot be loaded (" +
-                      (why ? why : "not found") + ")";
-            return false;
-        }
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)> >(dlsym(lib, name));
-            if (!fn && failure.empty())
-                failure = std::string("the sound library ") + kMixerLibrary + " has no " + name;
-        };
-        find(mixer.OpenAudio, "Mix_OpenAudio");
-        find(mixer.CloseAudio, "Mix_CloseAudio");
-        find(mixer.AllocateChannels, "Mix_AllocateChannels");
-        find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
-        find(mixer.FreeChunk, "Mix_FreeChunk");
-        find(mixer.HaltChannel, "Mix_HaltChannel");
-        find(mixer.Volume, "Mix_Volume");
-        find(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
-        find(mixer.Playing, "Mix_Playing");
+        SharedLibrary lib({"libSDL2_mixer-2.0.so.0"});
+        lib.find(mixer.OpenAudio, "Mix_OpenAudio");
+        lib.find(mixer.CloseAudio, "Mix_CloseAudio");
+        lib.find(mixer.AllocateChannels, "Mix_AllocateChannels");
+        lib.find(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+        lib.find(mixer.FreeChunk, "Mix_FreeChunk");
+        lib.find(mixer.HaltChannel, "Mix_HaltChannel");
+        lib.find(mixer.Volume, "Mix_Volume");
+        lib.find(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
+        lib.find(mixer.Playing, "Mix_Playing");
+        if (!lib.error().empty()) failure = "the sound library " + lib.error();
         return failure.empty();
     }();
     if (!loaded) error = failure;
