@@ -1,6 +1,8 @@
 #include "platform/net/HttpGet.h"
 
-#include "platform/net/CurlLibrary.h"
+#include <curl/curl.h>
+
+#include "platform/sys/SharedLibrary.h"
 
 namespace sg {
 
@@ -21,6 +23,48 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     }
     sink->body->append(data, n);
     return n;
+}
+
+// libcurl comes with some thirty libraries (TLS, Kerberos, LDAP): the game loads it with its
+// first request, which only an ads configuration address makes, so a run without one never maps
+// them. These are the few functions it calls, found by name.
+struct CurlLibrary {
+    CURLcode (*globalInit)(long flags) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+};
+
+/// The library, loaded and started (curl_global_init) once, from any thread; null, with the
+/// reason in `error`, when it or one of its functions is missing or it would not start.
+const CurlLibrary* curlLibrary(std::string& error) {
+    static CurlLibrary curl;
+    static std::string failure;
+    static const bool loaded = [] {
+        // Debian's libcurl4 (OpenSSL), or the GnuTLS build of the same interface.
+        SharedLibrary lib({"libcurl.so.4", "libcurl-gnutls.so.4"});
+        lib.find(curl.globalInit, "curl_global_init");
+        lib.find(curl.easyInit, "curl_easy_init");
+        lib.find(curl.easySetopt, "curl_easy_setopt");
+        lib.find(curl.easyPerform, "curl_easy_perform");
+        lib.find(curl.easyGetinfo, "curl_easy_getinfo");
+        lib.find(curl.easyCleanup, "curl_easy_cleanup");
+        lib.find(curl.easyStrerror, "curl_easy_strerror");
+        if (!lib.error().empty()) {
+            failure = "the HTTP library " + lib.error();
+            return false;
+        }
+        if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            failure = "the HTTP library would not start";
+            return false;
+        }
+        return true;
+    }();
+    if (!loaded) error = failure;
+    return loaded ? &curl : nullptr;
 }
 
 }  // namespace
