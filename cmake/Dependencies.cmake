@@ -11,12 +11,13 @@ add_library(sg::bullet ALIAS PkgConfig::BULLET)
 
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
-# SDL2_mixer plays the sounds in window mode. Only its library is taken: its header sits next to
-# SDL's own, and the compile flags its .pc file brings (glib, dbus, _XOPEN_SOURCE) are not ours.
+# SDL2_mixer plays the sounds in window mode. The game loads it when it opens the sound device
+# (src/platform/render/AudioMixer.cpp), so it is not linked: only its header is needed, which
+# sits next to SDL's own (the compile flags its .pc file brings, glib, dbus, _XOPEN_SOURCE, are
+# not ours), and the library must be installed for sound.
 pkg_check_modules(SDL2_MIXER REQUIRED SDL2_mixer)
-find_library(SG_SDL2_MIXER_LIBRARY NAMES SDL2_mixer HINTS ${SDL2_MIXER_LIBRARY_DIRS} REQUIRED)
 add_library(sg_sdl2_mixer INTERFACE)
-target_link_libraries(sg_sdl2_mixer INTERFACE ${SG_SDL2_MIXER_LIBRARY} SDL2::SDL2)
+target_link_libraries(sg_sdl2_mixer INTERFACE SDL2::SDL2 ${CMAKE_DL_LIBS})
 add_library(sg::sdl2_mixer ALIAS sg_sdl2_mixer)
 
 # stb is header-only for what we use (stb_image_write); the implementation is compiled once

@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "ads/AdsSettings.h"
 #include "app/App.h"
 #include "platform/net/HttpGet.h"
 
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The HTTP library is started here, on the main thread, before anything can fetch, and shut
-    // down here, after runApp has stopped and joined every fetch.
-    sg::HttpLibrary http;
+    // down here, after runApp has stopped and joined every fetch. Only a configuration address
+    // makes a fetch: without one it is never loaded.
+    sg::HttpLibrary http(!options->remoteConfig.empty() ||
+                         *sg::ads_settings::kRemoteConfigUrl != '\0');
     return sg::runApp(*options);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
+#include "platform/object/WorldPositionMemo.h"
 #include "support/LifecycleProbe.h"
 
 namespace sg {
@@ -321,6 +322,81 @@ TEST_F(ObjectModel, WorldPoseFollowsTheParentChain) {
     expectNear(g.position(), {1, 2, -1});
     expectNear(g.forward(), {0, 0, -1});
     expectNear(g.lossyScale(), {2, 6, 2});
+}
+
+// What is remembered of world transforms (a walker's waypoint, the inverses setPosition works
+// with) answers exactly what composing them again gives, after any change in the chain.
+TEST_F(ObjectModel, RememberedWorldTransformsAnswerAsIfComposedAgain) {
+    load([](Scene&) {});
+    GameObject& p = world.createObject("P");
+    GameObject& c = p.createChild("C");
+    GameObject& g = c.createChild("G");
+    GameObject& q = world.createObject("Q");
+    GameObject* deep = &q;
+    for (int i = 0; i < 8; ++i) {
+        deep = &deep->createChild("D" + std::to_string(i));
+        deep->setLocalPosition({0.5f, 0.25f * static_cast<float>(i), 0});
+        deep->setLocalRotation(Quat::axisAngle(Vec3::up(), 10.0f * static_cast<float>(i)));
+    }
+    c.setLocalPosition({1, 0, 0});
+    g.setLocalPosition({0, 0, 1});
+    WorldPositionMemo memo, deepMemo;
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"nothing", [] {}},
+        {"the object moved",
+         [&] {
+             g.setLocalPosition({0.3f, 0, 1});
+         }},
+        {"its parent turned", [&] { c.setLocalRotation(Quat::axisAngle(Vec3::up(), 33)); }},
+        {"the root scaled",
+         [&] {
+             p.setLocalScale({2, 1, 3});
+         }},
+        {"the root moved",
+         [&] {
+             p.setPosition({4, 5, 6});
+         }},
+        {"put under another root", [&] { g.setParent(&q, false); }},
+        {"the new root turned", [&] { q.setLocalRotation(Quat::axisAngle(Vec3::right(), 20)); }},
+        {"back under its parent", [&] { g.setParent(&c, false); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit();
+        for (int twice = 0; twice < 2; ++twice) {
+            Vec3 remembered = memo.positionOf(g), composed = g.position();
+            EXPECT_EQ(remembered.x, composed.x);
+            EXPECT_EQ(remembered.y, composed.y);
+            EXPECT_EQ(remembered.z, composed.z);
+            Vec3 deepRemembered = deepMemo.positionOf(*deep), deepComposed = deep->position();
+            EXPECT_EQ(deepRemembered.x, deepComposed.x);
+            EXPECT_EQ(deepRemembered.z, deepComposed.z);
+        }
+    }
+
+    // setPosition under more parents than it remembers inverses of, one of them moving.
+    std::vector<GameObject*> parents;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& r = world.createObject("R" + std::to_string(i));
+        r.setLocalPosition({static_cast<float>(i), 1, -2});
+        r.setLocalRotation(Quat::axisAngle(Vec3::up(), 15.0f * static_cast<float>(i)));
+        r.setLocalScale({1, 1.0f + 0.5f * static_cast<float>(i), 1});
+        r.createChild("Child");
+        parents.push_back(&r);
+    }
+    const Vec3 target{0.7f, 2.2f, -1.4f};
+    for (int round = 0; round < 3; ++round) {
+        if (round == 1) parents[2]->setLocalPosition({9, 9, 9});
+        if (round == 2) parents[2]->setLocalScale({3, 1, 1});
+        for (GameObject* r : parents) {
+            GameObject& child = *r->child(0);
+            child.setPosition(target);
+            Vec3 expected = r->localToWorld().inverse().transformPoint(target);
+            EXPECT_EQ(child.localPosition().x, expected.x) << r->name() << " round " << round;
+            EXPECT_EQ(child.localPosition().y, expected.y) << r->name() << " round " << round;
+            EXPECT_EQ(child.localPosition().z, expected.z) << r->name() << " round " << round;
+        }
+    }
 }
 
 TEST_F(ObjectModel, SetParentKeepsTheWorldPoseWhenAsked) {

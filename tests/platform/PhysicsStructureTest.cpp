@@ -142,6 +142,55 @@ TEST_F(PhysicsStructure, APairEntersOnceWhileItOverlapsAndExitsOnce) {
     }
 }
 
+// Two triggers meet whichever was made first: a zone and a walker's reach, two walkers' reaches.
+TEST_F(PhysicsStructure, TwoTriggersMeetWhicheverCameFirst) {
+    struct Case {
+        const char* name;
+        bool zoneFirst;
+        bool zoneOnABody;
+    };
+    const Case cases[] = {{"zone, then reach", true, false},
+                          {"reach, then zone", false, false},
+                          {"walker's reach, then a walker", false, true},
+                          {"walker, then a walker's reach", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto makeZone = [&]() -> GameObject& {
+            GameObject& z =
+                c.zoneOnABody ? kinematic("Zone", {0, 1, 0}) : object("Zone", {0, 1, 0});
+            z.addComponent<BoxCollider>(Vec3{2, 2, 2}).isTrigger = true;
+            return z;
+        };
+        auto makeVisitor = [&]() -> GameObject& {
+            GameObject& v = kinematic("Visitor", {-5, 1, 0});
+            v.addComponent<SphereCollider>(0.4f).isTrigger = true;
+            return v;
+        };
+        GameObject* zone = nullptr;
+        GameObject* visitor = nullptr;
+        if (c.zoneFirst) {
+            zone = &makeZone();
+            run(1);
+            visitor = &makeVisitor();
+        } else {
+            visitor = &makeVisitor();
+            run(1);
+            zone = &makeZone();
+        }
+        auto& zoneLog = zone->addComponent<ZoneLog>();
+        auto& visitorLog = visitor->addComponent<ZoneLog>();
+        run(1);
+        const Vec3 path[] = {{-1.3f, 1, 0}, {0, 1, 0}, {1.39f, 1, 0}, {1.41f, 1, 0}, {5, 1, 0}};
+        for (Vec3 at : path) {
+            visitor->setPosition(at);
+            run(1);
+        }
+        EXPECT_EQ(zoneLog.calls, (Calls{"+Visitor", "-Visitor"}));
+        EXPECT_EQ(visitorLog.calls, (Calls{"+Zone", "-Zone"}));
+        clear();
+    }
+}
+
 TEST_F(PhysicsStructure, AStaticZoneSeesABoxFallThrough) {
     object("Floor", {0, -0.5f, 0}).addComponent<BoxCollider>(Vec3{20, 1, 20});
     GameObject& zone = object("Zone", {0, 2.5f, 0});
@@ -258,6 +307,11 @@ TEST_F(PhysicsStructure, FieldsEditedInPlaceReachBulletAtTheNextFrame) {
              rack.setLocalScale({1, 3, 1});
          },
          8.5f},
+        {"size negated (the same box)",
+         [](GameObject& b, GameObject&) {
+             b.getComponent<BoxCollider>()->size = {-1, -1, -1};
+         },
+         9.5f},
         {"moved to where it was",
          [](GameObject& b, GameObject&) {
              b.setPosition({0, 0, 0});
@@ -285,6 +339,45 @@ TEST_F(PhysicsStructure, FieldsEditedInPlaceReachBulletAtTheNextFrame) {
         EXPECT_EQ(physics.stats().collidersBuilt, built + (rebuilt ? 1 : 0));
         clear();
     }
+}
+
+// A walking trigger keeps a list of the static colliders near it; colliders that come, move or
+// go while it walks (shelves stocked, a price tag put down, an item taken off the counter) must
+// reach that list at once.
+TEST_F(PhysicsStructure, AWalkingTriggerMeetsStaticCollidersThatComeMoveAndGo) {
+    GameObject& visitor = kinematic("Visitor", {0, 1, 0});
+    visitor.addComponent<SphereCollider>(0.3f).isTrigger = true;
+    auto& log = visitor.addComponent<ZoneLog>();
+    auto staticBox = [&](const std::string& name, Vec3 at) -> GameObject& {
+        GameObject& o = object(name, at);
+        o.addComponent<BoxCollider>(Vec3{0.2f, 0.2f, 0.2f});
+        return o;
+    };
+    staticBox("Shelf", {1.0f, 1, 0});  // there from the start, met on the way
+    float x = 0;
+    auto walk = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            x += 0.01f;
+            visitor.setPosition({x, 1, 0});
+            world.tick(kDt);
+        }
+    };
+    walk(10);
+    EXPECT_EQ(log.calls, Calls{});
+    // Put down a little ahead while the visitor walks, within the room its list was made with.
+    staticBox("Tag", {x + 0.6f, 1, 0});
+    // Far off, then put right where the visitor is.
+    GameObject& item = staticBox("Item", {x, 1, 30});
+    walk(1);
+    item.setPosition({x, 1, 0});
+    walk(1);
+    EXPECT_EQ(log.calls, Calls{"+Item"});
+    // Taken away again while the visitor is inside it.
+    world.destroy(&item);
+    walk(1);
+    EXPECT_EQ(log.calls, (Calls{"+Item", "-Item"}));
+    walk(100);  // through the tag and into the shelf
+    EXPECT_EQ(log.calls, (Calls{"+Item", "-Item", "+Tag", "+Shelf", "-Tag"}));
 }
 
 TEST_F(PhysicsStructure, ObjectsDestroyedFromATriggerCallLeaveTheirPairs) {

@@ -205,6 +205,48 @@ TEST_F(PhysicsTest, RaysPassFilteredCollidersAndHitWhatIsBehind) {
     EXPECT_EQ(physics.raycastAll(Ray{{0, 0, 0}, {0, 0, 1}}, 100.0f, ~0u, true).size(), 3u);
 }
 
+// Triggers carried by bodies (a customer's) are kept apart from the simulation; rays that ask
+// for triggers meet them all the same, where they are now, in order with everything else.
+TEST_F(PhysicsTest, RaysAskedForTriggersMeetTriggersCarriedByBodies) {
+    box("Shelf", {0, 0, 5});
+    GameObject& customer = world.createObject("Customer");
+    customer.setPosition({3, 0, 3});
+    customer.addComponent<Rigidbody>().isKinematic = true;
+    GameObject& reach = customer.createChild("Reach");
+    reach.addComponent<SphereCollider>(0.5f).isTrigger = true;
+    world.tick(kDt);
+    auto asked = [&] { return castZ(0, 100.0f, kDefaultRaycastLayers, true); };
+    EXPECT_EQ(asked()->object->name(), "Shelf") << "the reach is off the ray";
+
+    customer.setPosition({0, 0, 3});  // between frames: the query sees it at once
+    auto hit = asked();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), &reach);
+    EXPECT_EQ(hit->body.get(), &customer);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+    EXPECT_EQ(castZ(0)->object->name(), "Shelf") << "not asked for triggers";
+
+    customer.setPosition({0, 0, 8});
+    world.tick(kDt);
+    auto all = physics.raycastAll(Ray{{0, 0, 0}, {0, 0, 1}}, 100.0f, kDefaultRaycastLayers, true);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].object->name(), "Shelf");
+    EXPECT_EQ(all[1].object.get(), &reach);
+    EXPECT_NEAR(all[1].distance, 7.5f, 1e-3f);
+
+    customer.setPosition({0, 0, 3});
+    reach.setLayer(Layers::IgnoreRaycast);
+    EXPECT_EQ(asked()->object->name(), "Shelf") << "a layer the mask leaves out";
+    reach.setLayer(Layers::Default);
+    GameObject& hand = customer.createChild("Hand");  // made between frames, nearer the ray's start
+    hand.setLocalPosition({0, 0, -1});
+    hand.addComponent<BoxCollider>(Vec3{0.4f, 0.4f, 0.4f}).isTrigger = true;
+    EXPECT_EQ(asked()->object.get(), &hand);
+    hand.setActive(false);
+    reach.setActive(false);
+    EXPECT_EQ(asked()->object->name(), "Shelf") << "both switched off";
+}
+
 TEST_F(PhysicsTest, RaysMissCollidersThatStopped) {
     struct Case {
         const char* name;
@@ -359,6 +401,27 @@ TEST_F(PhysicsTest, RemovingWhatABoxRestsOnLetsItFall) {
     world.destroy(&lower);
     run(2.0f);
     EXPECT_NEAR(upper.position().y, 0.5f, 0.05f);
+}
+
+// Once every box sleeps, a step has nothing to solve (the solver is left out); a kinematic
+// walker that reaches a sleeping box still wakes it and pushes it away.
+TEST_F(PhysicsTest, SleepingBoxesStepQuietlyUntilAWalkerWakesThem) {
+    floor();
+    GameObject& parcel = dynamicBox("Parcel", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    GameObject& walkerObject = walker("Walker", {-3, 0.9f, 0});
+    run(4.0f);  // landed and asleep
+    const float restX = parcel.position().x;
+    const PhysicsStats asleep = physics.stats();
+    run(1.0f);
+    EXPECT_EQ(physics.stats().quietSteps - asleep.quietSteps, 60u) << "asleep: every step quiet";
+
+    const PhysicsStats before = physics.stats();
+    for (int i = 0; i < 90; ++i) {  // through where the parcel lies
+        walkerObject.setPosition({-3 + 0.05f * static_cast<float>(i), 0.9f, 0});
+        world.tick(kDt);
+    }
+    EXPECT_LT(physics.stats().quietSteps - before.quietSteps, 90u);
+    EXPECT_GT(parcel.position().x, restX + 0.5f) << "pushed along by the walker";
 }
 
 TEST_F(PhysicsTest, SwitchingKinematicStopsAndRestartsTheSimulation) {
@@ -656,6 +719,7 @@ TEST_F(PhysicsTest, MoveCharacterStopsAtWallsAndSlidesAlongThem) {
     curtain.getComponent<BoxCollider>()->isTrigger = true;
     dynamicBox("Parcel", {0, 0.25f, -2}, {0.5f, 0.5f, 0.5f});
     GameObject& player = walker("Player", {0, 0.9f, 0});
+    walker("Customer", {0, 0.9f, 4});  // another kinematic body: it blocks
     world.tick(kDt);
 
     struct Case {
@@ -675,6 +739,7 @@ TEST_F(PhysicsTest, MoveCharacterStopsAtWallsAndSlidesAlongThem) {
         {"lands on the floor", {0, 1.5f, 0}, {0.5f, -2, 0}, all, {0.5f, 0.9f, 0}, 0.02f},
         {"through a trigger", {0, 0.9f, 0}, {-4, 0, 0}, all, {-4, 0.9f, 0}, 1e-3f},
         {"past a dynamic box", {0, 0.9f, 0}, {0, 0, -4}, all, {0, 0.9f, -4}, 1e-3f},
+        {"into another walker", {0, 0.9f, 0}, {0, 0, 5}, all, {0, 0.9f, 3.4f}, 0.02f},
         {"pushed out of the wall", {1.9f, 0.9f, 0}, {0, 0, 0}, all, {1.7f, 0.9f, 0}, 0.02f},
         {"wall not in the mask",
          {0, 1.5f, 0},

@@ -13,6 +13,7 @@
 #include "platform/net/RemoteConfig.h"
 #include "platform/persist/DiskWriter.h"
 #include "support/LogCapture.h"
+#include "support/MappedLibraries.h"
 
 namespace sg {
 namespace {
@@ -109,6 +110,20 @@ TEST_F(RemoteConfigTest, NoServerOrNoAddressAnswersFromTheDefaults) {
         ASSERT_TRUE(f.delivered);
         EXPECT_EQ(f.origin, ConfigOrigin::Default);
     }
+}
+
+// The HTTP library (and the thirty libraries it brings) is loaded by the first fetch from an
+// address, never by a run without one.
+TEST_F(RemoteConfigTest, TheHttpLibraryIsLoadedOnlyByAFetchFromAnAddress) {
+    {
+        RemoteConfigService service;
+        ASSERT_TRUE(fetch(service, "").delivered);
+    }
+    EXPECT_FALSE(test::libraryMapped("libcurl")) << "loaded without an address";
+    LoopbackHttpServer server({200, R"({"_adsEnabler": true})"});
+    RemoteConfigService service;
+    EXPECT_EQ(fetch(service, server.url()).origin, ConfigOrigin::Remote);
+    EXPECT_TRUE(test::libraryMapped("libcurl"));
 }
 
 TEST_F(RemoteConfigTest, TheFetchRunsOffTheMainThreadAndIsDeliveredOnlyByPoll) {

@@ -150,11 +150,15 @@ void Animator::update() {
 void Animator::apply(LayerState& l) {
     const auto& tracks = l.clip->tracks;
     const size_t n = std::min(tracks.size(), l.targets.size());
+    // The targets are parts of the animated object: whether they are going goes through it.
+    const GameObject* self = gameObject();
+    const bool selfGone = self && self->isDestroyed();
     for (size_t i = 0; i < n; ++i) {
         const AnimTrack& track = tracks[i];
         const Pose& rest = l.targets[i];
         GameObject* o = rest.target.get();
-        if (!o || o->isDestroyed() || track.keys.empty()) continue;
+        if (!o || track.keys.empty()) continue;
+        if (self ? o->isDestroyed(*self, selfGone) : o->isDestroyed()) continue;
         Vec3 v = sample(track, l.time);
         switch (track.property) {
             case AnimTrack::Property::Position:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "platform/object/GameObject.h"
@@ -25,10 +26,24 @@ Rect childRect(Rect parent, const UIRect& r, float scale) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+/// The component as a T when it is one. The widget classes are final, so their class
+/// descriptions tell (a press walks a thousand of them; a cast asks more).
+template <class T>
+const T* asWidget(const Component* c) {
+    static_assert(std::is_final_v<T>);
+    return &c->classInfo() == &T::staticClass() ? static_cast<const T*>(c) : nullptr;
+}
+
 bool hasCanvas(const GameObject& o) {
     for (const auto& c : o.components())
-        if (c->enabled() && dynamic_cast<const Canvas*>(c.get())) return true;
+        if (c->enabled() && asWidget<Canvas>(c.get())) return true;
     return false;
+}
+
+const UIRect* rectOf(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (const UIRect* r = asWidget<UIRect>(c.get())) return r;
+    return nullptr;
 }
 
 // The renderer's rule: a visible image or an interactive widget blocks what is behind it; the
@@ -36,17 +51,16 @@ bool hasCanvas(const GameObject& o) {
 void walk(const GameObject& o, Rect parent, Vec2 p, Vec2 screen, float scale,
           const GameObject* interactive, const GameObject*& top) {
     if (!o.activeInHierarchy()) return;
-    const UIRect* rc = o.getComponent<UIRect>();
+    const UIRect* rc = rectOf(o);
     bool visible = false, own = false, canvas = false;
     for (const auto& cp : o.components()) {
         const Component* c = cp.get();
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c))
+        if (auto* img = asWidget<Image>(c))
             visible = visible || (img->raycastTarget && img->color.a >= 0.02f);
-        else if (dynamic_cast<const Button*>(c) || dynamic_cast<const Slider*>(c) ||
-                 dynamic_cast<const InputField*>(c))
+        else if (asWidget<Button>(c) || asWidget<Slider>(c) || asWidget<InputField>(c))
             own = true;
-        else if (dynamic_cast<const Canvas*>(c))
+        else if (asWidget<Canvas>(c))
             canvas = true;
     }
     Rect r = rc ? childRect(parent, *rc, scale) : parent;
@@ -64,15 +78,22 @@ const GameObject* topmostWidgetAt(const World& world, Vec2 point, Vec2 screen) {
         const GameObject* object;
         int32_t order;
     };
+    // The canvases come from the world's index by class: an active object's first enabled
+    // canvas, in scene order, then by sort order.
     std::vector<Item> canvases;
-    world.forEachLiveObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-            if (c->enabled())
-                if (auto* cv = dynamic_cast<const Canvas*>(c.get())) {
-                    canvases.push_back({&o, cv->sortOrder});
-                    break;
-                }
+    for (const Component* c : world.componentsOfClass(Canvas::kClassName)) {
+        const GameObject* o = c->gameObject();
+        if (!o || !o->activeInHierarchy() || !c->enabled()) continue;
+        const Component* first = nullptr;
+        for (const auto& other : o->components())
+            if (other->enabled() && asWidget<Canvas>(other.get())) {
+                first = other.get();
+                break;
+            }
+        if (first == c) canvases.push_back({o, static_cast<const Canvas*>(c)->sortOrder});
+    }
+    std::sort(canvases.begin(), canvases.end(), [](const Item& a, const Item& b) {
+        return ObjectIndex::before(*a.object, *b.object);
     });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Item& a, const Item& b) { return a.order < b.order; });

@@ -1,5 +1,6 @@
 #pragma once
-// A blocking HTTP GET with a time limit and a size limit (libcurl). Meant for worker threads.
+// A blocking HTTP GET with a time limit and a size limit (libcurl, loaded when first needed).
+// Meant for worker threads.
 
 #include <atomic>
 #include <cstddef>
@@ -7,15 +8,20 @@
 
 namespace sg {
 
-/// The HTTP library (libcurl and the TLS library under it) for the run: started once on the
-/// main thread before any fetch, and shut down, freeing all it holds, once every fetch has
-/// ended and before the program's exit handlers run (the TLS library cleans up in those).
+/// The HTTP library (libcurl and the TLS library under it) for the run: loaded and started once
+/// on the main thread before any fetch, and shut down, freeing all it holds, once every fetch
+/// has ended and before the program's exit handlers run (the TLS library cleans up in those).
+/// A run that will fetch nothing (no configuration address) passes `start` false and never
+/// loads it.
 class HttpLibrary {
 public:
-    HttpLibrary();
+    explicit HttpLibrary(bool start = true);
     ~HttpLibrary();
     HttpLibrary(const HttpLibrary&) = delete;
     HttpLibrary& operator=(const HttpLibrary&) = delete;
+
+private:
+    bool m_started = false;
 };
 
 struct HttpGetOptions {

@@ -1,6 +1,8 @@
 #include "platform/object/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
@@ -59,6 +61,14 @@ bool GameObject::isDestroyed() const {
     return false;
 }
 
+bool GameObject::isDestroyed(const GameObject& ancestor, bool ancestorDestroyed) const {
+    for (const GameObject* o = this; o; o = o->m_parent) {
+        if (o == &ancestor) return ancestorDestroyed;
+        if (o->m_destroyQueued || o->m_destroyPending) return true;
+    }
+    return false;
+}
+
 void GameObject::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
@@ -103,8 +113,32 @@ Vec3 GameObject::position() const {
     return m_parent ? m_parent->localToWorld().transformPoint(m_localPosition) : m_localPosition;
 }
 
+namespace {
+
+/// The inverse of a parent's world matrix, remembered for the last few matrices asked about
+/// (compared bit for bit): a walker's parent stands still while it walks, so most frames find
+/// the inverse they need here instead of working out a 4x4 inverse again.
+const Mat4& inverseOf(const Mat4& m) {
+    struct Remembered {
+        Mat4 matrix;
+        Mat4 inverse;
+        bool used = false;
+    };
+    static thread_local Remembered remembered[4];
+    static thread_local unsigned next = 0;
+    for (const Remembered& r : remembered)
+        if (r.used && std::memcmp(r.matrix.m, m.m, sizeof m.m) == 0) return r.inverse;
+    Remembered& r = remembered[next++ % std::size(remembered)];
+    r.matrix = m;
+    r.inverse = m.inverse();
+    r.used = true;
+    return r.inverse;
+}
+
+}  // namespace
+
 void GameObject::setPosition(Vec3 world) {
-    m_localPosition = m_parent ? m_parent->localToWorld().inverse().transformPoint(world) : world;
+    m_localPosition = m_parent ? inverseOf(m_parent->localToWorld()).transformPoint(world) : world;
     noteMoved();
 }
 

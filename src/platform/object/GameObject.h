@@ -39,6 +39,9 @@ public:
     /// Marked for destruction at the end of the frame, itself or through a parent (still
     /// usable until then).
     bool isDestroyed() const;
+    /// The same, for an object below `ancestor` whose answer the caller has already
+    /// (`ancestorDestroyed`): the walk up stops there. An object not below it walks to its root.
+    bool isDestroyed(const GameObject& ancestor, bool ancestorDestroyed) const;
     Scene* scene() const { return m_scene; }
 
     // Transform. Local values are relative to the parent; world values are computed.

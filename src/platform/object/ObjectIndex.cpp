@@ -218,6 +218,17 @@ GameObject* ObjectIndex::firstNamed(std::string_view name) const {
     return first(names().find(name));
 }
 
+const std::vector<Component*> ObjectIndex::s_noComponents;
+
+const std::vector<Component*>& ObjectIndex::ofClass(std::string_view className) const {
+    const List<Component>* list = classes().find(className);
+    return list ? list->items : s_noComponents;
+}
+
+bool ObjectIndex::before(const Component& a, const Component& b) {
+    return componentBefore(&a, &b);
+}
+
 Component* ObjectIndex::firstOfClass(std::string_view className) const {
     const List<Component>* list = classes().find(className);
     if (!list || list->items.empty()) return nullptr;

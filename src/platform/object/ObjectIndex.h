@@ -55,11 +55,16 @@ public:
     GameObject* firstWithTag(std::string_view tag) const;
     GameObject* firstNamed(std::string_view name) const;
     Component* firstOfClass(std::string_view className) const;
+    /// Components of the class (of exactly that class) on objects of the loaded scenes,
+    /// active or not, in no order (valid until the next change of the world).
+    const std::vector<Component*>& ofClass(std::string_view className) const;
     /// Objects of the loaded scenes, active or not.
     size_t objectCount() const { return m_objects; }
 
     /// Whether `a` comes before `b` in scene order (both in loaded scenes).
     static bool before(const GameObject& a, const GameObject& b);
+    /// The same for components: by their objects, then their order on one object.
+    static bool before(const Component& a, const Component& b);
 
 private:
     /// A place's list number while the entry waits to be sorted into its list.
@@ -119,6 +124,7 @@ private:
     size_t m_objects = 0;
     uint64_t m_treeVersion = 0;
     static const std::vector<GameObject*> s_none;
+    static const std::vector<Component*> s_noComponents;
 };
 
 }  // namespace sg

@@ -119,6 +119,11 @@ public:
     void forEachLiveObject(const std::function<void(GameObject&)>& fn) const;
     /// The first component of that class (by its class name) in scene order.
     Component* findComponentByClass(std::string_view className) const;
+    /// Every component of exactly that class on objects of the live scenes, active or not, in
+    /// no order (ObjectIndex::before sorts them); valid until the next change of the world.
+    const std::vector<Component*>& componentsOfClass(std::string_view className) const {
+        return m_index.ofClass(className);
+    }
 
     // Frame.
     void tick(float dt);

@@ -127,7 +127,8 @@ void PathFollower::update() {
             advance(*route);  // gone: skip it
             continue;
         }
-        Vec3 to = target->position() - pos;
+        const Vec3 targetAt = m_targetAt.positionOf(*target);
+        Vec3 to = targetAt - pos;
         float dist = to.length();
         if (dist > budget) {
             heading = to;
@@ -136,7 +137,7 @@ void PathFollower::update() {
             break;
         }
         if (dist > 1e-6f) heading = to;
-        pos = target->position();
+        pos = targetAt;
         budget -= dist;
         self.setPosition(pos);
         int32_t reached = currentWaypoint;

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/WorldPositionMemo.h"
 #include "platform/path/WaypointPath.h"
 
 namespace sg {
@@ -122,6 +123,7 @@ private:
         Listeners& operator=(const Listeners&) { return *this; }
     };
     Listeners m_listeners;
+    WorldPositionMemo m_targetAt;  ///< where the waypoint headed for stands
 };
 
 }  // namespace sg

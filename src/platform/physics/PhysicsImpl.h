@@ -3,8 +3,10 @@
 // Only the physics sources include this (it pulls in Bullet's headers).
 //
 // Every collider known to the world has a ColliderEntry. Static solids and all triggers get a
-// Bullet collision object of their own; a solid collider with a body is a child shape of its
-// body's compound shape. Entries and bodies are found from a component through the index the
+// Bullet collision object of their own (in Bullet's world, except a trigger on a body: nothing
+// in the simulation pairs with a trigger, so one that moves with a body every frame keeps only
+// its shape, transform and box); a solid collider with a body is a child shape of its body's
+// compound shape. Entries and bodies are found from a component through the index the
 // component keeps, checked against the record's reference to the component, and from a Bullet
 // shape through the shape's user index. Records never hold raw component pointers.
 
@@ -72,8 +74,26 @@ struct ColliderEntry {
     uint32_t nextOnObject = kNone;  ///< next entry of the same object
     ColliderGeometry geometry;
     Vec3 center;
+    /// The collider's own size fields as `geometry` was made from them (shapeFields): while
+    /// they and the scale stay, so does the geometry.
+    Vec3 fields;
     std::unique_ptr<btCollisionShape> shape;
+    /// A trigger on a body ("carried", see isCarried) is kept out of Bullet's world: nothing in
+    /// the simulation pairs with a trigger, and it moves with its body every frame. Its box
+    /// (the shape's at its transform) is kept here instead, for the trigger pass and rays.
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+    /// A trigger on a body, once `nearKnown`: the broadphase proxies of every static collider
+    /// whose leaf meets the box nearMin-nearMax around the trigger's own (with room to move).
+    /// Kept as static colliders come, go and move (PhysicsWorld::Impl::staticPlaced).
+    bool nearKnown = false;
+    std::vector<const btDbvtProxy*> nearStatics;
+    btVector3 nearMin{0, 0, 0}, nearMax{0, 0, 0};
 };
+
+/// A trigger on a body: kept out of Bullet's world (ColliderEntry::boxMin).
+inline bool isCarried(const ColliderEntry& e) {
+    return e.standalone && e.body != kNone;
+}
 
 struct BodySlot {
     bool alive = false;
@@ -84,7 +104,8 @@ struct BodySlot {
     uint32_t nextOnObject = kNone;  ///< next body of the same object
     Ref<Rigidbody> rigidbody;
     Ref<GameObject> object;
-    Pose pose;  ///< the object's pose as last pushed to or read from Bullet
+    Pose pose;              ///< the object's pose as last pushed to or read from Bullet
+    uint32_t posePass = 0;  ///< the pass of syncMoved / a full sync that composed `pose`
     // Settings as applied to Bullet.
     bool kinematic = false;
     bool useGravity = true;
@@ -117,6 +138,25 @@ struct TriggerEvent {
 
 struct IgnoredPair {
     SlotId a, b;
+};
+
+/// Bullet's dynamics world, with one shortcut: a step in which nothing dynamic is awake and
+/// nothing would wake it (no contact of a kinematic or woken static object, no constraint)
+/// leaves out the simulation islands and the solver, whose work would change nothing then. The
+/// rest of the step (the broadphase, the narrowphase, the sleep bookkeeping) runs as always.
+class QuietDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void solveConstraints(btContactSolverInfo& info) override;
+    uint64_t quietSteps() const { return m_quietSteps; }
+
+protected:
+    void calculateSimulationIslands() override;
+
+private:
+    bool nothingToSolve() const;
+    bool m_quiet = false;  ///< this step's islands were left out: so is the solver
+    uint64_t m_quietSteps = 0;
 };
 
 }  // namespace phys
@@ -198,6 +238,21 @@ public:
 
     // Triggers (PhysicsTriggers.cpp).
     void detectTriggers();
+    /// The trigger entries and the Bullet objects on bodies, listed again after colliders or
+    /// bodies came or went.
+    void listTriggersAndMovers();
+    /// Puts a trigger on a body where its pose says and works out its box.
+    void placeCarried(phys::ColliderEntry& e);
+    /// The static colliders near a trigger on a body (its nearStatics), found again in the
+    /// broadphase's trees once it left its box.
+    const std::vector<const btDbvtProxy*>& staticsNear(uint32_t entry, const btVector3& aabbMin,
+                                                       const btVector3& aabbMax);
+    /// A static collider's Bullet object was placed in the broadphase (added or moved): it joins
+    /// the lists of the triggers near it. `staticLeaving`: it goes or moves, so it leaves them.
+    void staticPlaced(uint32_t entry);
+    void staticLeaving(uint32_t entry);
+    /// A trigger on a body goes: its list is no longer kept.
+    void forgetNear(uint32_t entry);
     void queueExitsFor(SlotId collider);
     void flushEvents();
     void dispatch(const phys::TriggerEvent& e);
@@ -207,6 +262,10 @@ public:
     uint32_t entryOfShape(const btCollisionShape* shape, int childIndex) const;
     bool rayAccepts(uint32_t entry, uint32_t layerMask, bool hitTriggers) const;
     bool blocksCharacter(uint32_t entry, uint32_t layerMask, const GameObject* self) const;
+    /// False when no part of `co` can block the walker (blocksCharacter is false for each), so
+    /// that Bullet need not test it at all.
+    bool mayBlockCharacter(const btCollisionObject& co, uint32_t layerMask,
+                           const GameObject* self) const;
     RaycastHit makeHit(uint32_t entry, float fraction, const btVector3& normal, Vec3 from, Vec3 dir,
                        float length) const;
     void prepareCharacterShape(float radius, float height);
@@ -225,7 +284,7 @@ public:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<phys::QuietDynamicsWorld> dynamics;
 
     std::vector<phys::ColliderEntry> entries;
     std::vector<uint32_t> freeEntries;
@@ -242,8 +301,14 @@ public:
     std::vector<phys::TriggerPair> newPairs;
     std::vector<phys::TriggerEvent> events;
     std::vector<uint32_t> scratch;
-    std::vector<const btCollisionObject*> movers;  ///< Bullet objects of colliders on bodies
-    btNodeStack dbvtStack;                         ///< kept between trigger passes
+    /// Kept until a collider or body comes or goes (listsStale): the trigger entries and the
+    /// Bullet objects that move with bodies (triggers on bodies and the bodies' compounds).
+    std::vector<uint32_t> triggerEntries;
+    std::vector<const btDbvtProxy*> moverBodies;  ///< the bodies' compounds
+    std::vector<uint32_t> carriedTriggers;        ///< the triggers on bodies
+    bool listsStale = true;
+    std::vector<uint32_t> nearTriggers;  ///< the triggers whose nearStatics are known
+    btNodeStack dbvtStack;               ///< kept between trigger passes
     int busy = 0;
     bool dispatching = false;
 
@@ -257,6 +322,9 @@ public:
     uint64_t seenHierarchy = ~0ull;
     uint64_t movesRead = ~0ull;  ///< move log position read up to; ~0: never
     uint32_t walkStamp = 0;
+    /// Counts the passes over moved poses; within one no game code runs, so a body's pose
+    /// composed in it serves the colliders on the body's own object too.
+    uint32_t posePass = 0;
     double accumulator = 0.0;
     PhysicsStats stats;
 

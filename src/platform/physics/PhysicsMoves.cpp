@@ -26,6 +26,7 @@ bool chainMoved(const GameObject* o, uint64_t position) {
 bool PhysicsWorld::Impl::syncMoved(bool fields) {
     using Log = GameObject::MoveLog;
     if (movesRead == ~0ull) return false;
+    ++posePass;
     const uint64_t since = movesRead;
     const uint64_t end = Log::end();
     // A re-parented object is logged as moved, so the colliders that may have changed bodies

@@ -189,12 +189,37 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
 };
 
+/// The triggers on bodies are kept out of Bullet's world: a ray that may hit triggers meets
+/// them here, after what Bullet found (an exact tie goes to what Bullet found). They are few
+/// (a customer carries two) and such rays rare, so each is tested as it is.
+void rayCarried(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to,
+                RayCollector& cb) {
+    if (impl.listsStale) impl.listTriggersAndMovers();
+    for (uint32_t i : impl.carriedTriggers) {
+        const ColliderEntry& e = impl.entries[i];
+        if (!e.alive || !e.standalone) continue;
+        const btCollisionObject& co = *e.standalone;
+        const btCollisionShape* shape = co.getCollisionShape();
+        if (isPrimitive(shape)) {
+            cb.report(&co, -1, rayIntoPrimitive(shape, co.getWorldTransform(), from, to));
+        } else {
+            btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
+            fromT.setOrigin(from);
+            toT.setOrigin(to);
+            btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&co), shape,
+                                            co.getWorldTransform(), cb);
+        }
+    }
+}
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     SweepCollector(const PhysicsWorld::Impl& i, uint32_t mask, const GameObject* s, btVector3 d)
         : impl(i), layerMask(mask), self(s), dir(d) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_collisionFilterGroup != kGroupTrigger;
+        return proxy->m_collisionFilterGroup != kGroupTrigger &&
+               impl.mayBlockCharacter(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                      layerMask, self);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -223,7 +248,9 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
         : impl(i), layerMask(mask), self(s), probe(p) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_collisionFilterGroup != kGroupTrigger;
+        return proxy->m_collisionFilterGroup != kGroupTrigger &&
+               impl.mayBlockCharacter(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                      layerMask, self);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
@@ -296,6 +323,26 @@ bool PhysicsWorld::Impl::blocksCharacter(uint32_t entry, uint32_t layerMask,
     return bodyObject != self;
 }
 
+bool PhysicsWorld::Impl::mayBlockCharacter(const btCollisionObject& co, uint32_t layerMask,
+                                           const GameObject* self) const {
+    const btCollisionShape* shape = co.getCollisionShape();
+    if (!shape) return false;
+    if (!shape->isCompound()) return blocksCharacter(entryOfShape(shape, -1), layerMask, self);
+    // A body's compound: its parts share the body, so a dynamic body (pushed, never blocking),
+    // the walker's own body and a body it carries block with none of them. Bullet's sweep and
+    // contact tests cost most against these (the walker's capsule inside its own body's).
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() == 0) return false;
+    const uint32_t part = entryOfShape(compound->getChildShape(0), -1);
+    if (part == kNone || entries[part].body == kNone) return true;
+    const BodySlot& s = bodies[entries[part].body];
+    if (!s.kinematic) return false;
+    if (!self) return true;
+    for (const GameObject* up = s.object.get(); up; up = up->parent())
+        if (up == self) return false;
+    return true;
+}
+
 RaycastHit PhysicsWorld::Impl::makeHit(uint32_t entry, float fraction, const btVector3& normal,
                                        Vec3 from, Vec3 dir, float length) const {
     const ColliderEntry& e = entries[entry];
@@ -348,6 +395,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Ray ray, float maxDistance, uint
     btVector3 from = phys::toBt(r.from), to = phys::toBt(r.from + r.dir * r.length);
     RayCollector cb(*m_impl, layerMask, hitTriggers, false, from, to);
     m_impl->dynamics->rayTest(from, to, cb);
+    if (hitTriggers) rayCarried(*m_impl, from, to, cb);
     if (cb.best.entry == phys::kNone) return std::nullopt;
     return m_impl->makeHit(cb.best.entry, cb.best.fraction, cb.best.normal, r.from, r.dir,
                            r.length);
@@ -362,6 +410,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Ray ray, float maxDistance, uin
     btVector3 from = phys::toBt(r.from), to = phys::toBt(r.from + r.dir * r.length);
     RayCollector cb(*m_impl, layerMask, hitTriggers, true, from, to);
     m_impl->dynamics->rayTest(from, to, cb);
+    if (hitTriggers) rayCarried(*m_impl, from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
               [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     out.reserve(cb.hits.size());

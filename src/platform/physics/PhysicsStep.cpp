@@ -25,12 +25,49 @@ void PhysicsWorld::Impl::step() {
         // One step of exactly the fixed length; Bullet clears the forces after it.
         dynamics->stepSimulation(PhysicsWorld::kFixedStep, 0, PhysicsWorld::kFixedStep);
         ++stats.steps;
+        stats.quietSteps = dynamics->quietSteps();
         writeBack();
         followBodies();
         detectTriggers();
     }
     flushEvents();
 }
+
+namespace phys {
+
+bool QuietDynamicsWorld::nothingToSolve() const {
+    if (m_constraints.size() > 0 || m_predictiveManifolds.size() > 0) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        const btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (!b->isStaticOrKinematicObject() && b->isActive()) return false;
+    }
+    // What the island pass does with contacts: a kinematic (or woken static) object wakes
+    // what it touches.
+    btDispatcher* d = m_dispatcher1;
+    for (int i = 0; i < d->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+            if (o && o->isStaticOrKinematicObject() && o->getActivationState() != ISLAND_SLEEPING)
+                return false;
+    }
+    return true;
+}
+
+void QuietDynamicsWorld::calculateSimulationIslands() {
+    m_quiet = nothingToSolve();
+    if (m_quiet) {
+        ++m_quietSteps;
+        return;
+    }
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void QuietDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    if (m_quiet) return;
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+}  // namespace phys
 
 void PhysicsWorld::Impl::writeBack() {
     for (BodySlot& s : bodies) {
@@ -58,8 +95,7 @@ void PhysicsWorld::Impl::followBodies() {
         Pose p = worldPose(*o);
         if (p == e.pose) continue;
         e.pose = p;
-        e.standalone->setWorldTransform(shapeTransform(p, e.center));
-        dynamics->updateSingleAabb(e.standalone.get());
+        placeCarried(e);
     }
 }
 

@@ -26,6 +26,31 @@ float dampingOf(float drag) {
     return drag <= 0 ? 0.0f : 1.0f - std::exp(-drag);
 }
 
+/// The size fields of a collider of the given shape (its class): a box's size, a sphere's
+/// radius, a capsule's radius and height.
+Vec3 shapeFields(const Collider& c, ColliderShape shape) {
+    switch (shape) {
+        case ColliderShape::Sphere:
+            return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return {capsule.radius, capsule.height, 0};
+        }
+        case ColliderShape::Box:
+        default:
+            return static_cast<const BoxCollider&>(c).size;
+    }
+}
+
+/// What checkBodySettings compares with.
+void takeSettings(BodySlot& s, const Rigidbody& rb) {
+    s.kinematic = rb.isKinematic;
+    s.useGravity = rb.useGravity;
+    s.mass = rb.mass;
+    s.drag = rb.drag;
+    s.angularDrag = rb.angularDrag;
+}
+
 Pose compose(const GameObject& parent, const Pose& p) {
     Pose r;
     r.position =
@@ -91,12 +116,18 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g) {
 // Set-up
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and collision algorithms are filled in full when they
+    // are made; its default of 4,096 of each is 4.4 MB. The store uses a handful (a few boxes
+    // touching the floor and each other); past the pools Bullet takes memory from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 64;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), config.get());
+    dynamics = std::make_unique<QuietDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                    solver.get(), config.get());
     dynamics->setGravity(btVector3(0, -9.81f, 0));
     // Static colliders are many and rarely move; their boxes are refreshed when they do.
     dynamics->setForceUpdateAllAabbs(false);
@@ -112,7 +143,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& s : bodies)
         if (s.body && s.inWorld) dynamics->removeRigidBody(s.body.get());
     for (auto& e : entries)
-        if (e.standalone) dynamics->removeCollisionObject(e.standalone.get());
+        if (e.standalone && !isCarried(e)) dynamics->removeCollisionObject(e.standalone.get());
     bodies.clear();
     entries.clear();
 }
@@ -156,6 +187,7 @@ void PhysicsWorld::Impl::sync(bool full) {
         // Poses follow the move log; only the first sync compares every pose.
         if (full) checkBodySettings();
         if (!syncMoved(full)) {
+            ++posePass;
             syncBodies();
             syncEntries(full);
             finishedFullSync();
@@ -199,9 +231,17 @@ void PhysicsWorld::Impl::checkColliderFields(uint32_t index) {
         removeEntry(index, true);
         return;
     }
-    if (c->isTrigger != e.trigger || c->center != e.center ||
-        c->geometry(e.pose.scale) != e.geometry)
+    if (c->isTrigger != e.trigger || c->center != e.center) {
         rebuildEntry(index, ownerOf(e));
+        return;
+    }
+    // The same size fields at the same scale make the same geometry.
+    const Vec3 fields = shapeFields(*c, e.geometry.shape);
+    if (fields == e.fields) return;
+    if (c->geometry(e.pose.scale) != e.geometry)
+        rebuildEntry(index, ownerOf(e));
+    else
+        e.fields = fields;
 }
 
 void PhysicsWorld::Impl::syncBodyPose(uint32_t index) {
@@ -209,6 +249,7 @@ void PhysicsWorld::Impl::syncBodyPose(uint32_t index) {
     const GameObject* o = s.object.get();
     if (!o) return;
     Pose p = worldPose(*o);
+    s.posePass = posePass;
     if (s.body && s.inWorld && (p.position != s.pose.position || p.rotation != s.pose.rotation)) {
         btTransform t(toBt(p.rotation.normalized()), toBt(p.position));
         s.body->setWorldTransform(t);
@@ -246,6 +287,8 @@ void PhysicsWorld::Impl::syncEntry(uint32_t index, bool full) {
         const GameObject* bodyObject = s->object.get();
         if (!bodyObject) return;  // leaving with its body (onObjectDestroyed)
         p = poseInBody(*o, *bodyObject);
+    } else if (s && s->posePass == posePass && s->object.id() == e.object.id()) {
+        p = s->pose;  // composed a moment ago, in this pass
     } else {
         p = worldPose(*o);
     }
@@ -276,10 +319,14 @@ void PhysicsWorld::Impl::syncEntry(uint32_t index, bool full) {
             dynamics->updateSingleAabb(s->body.get());
             s->body->activate(true);
         }
+    } else if (isCarried(e)) {
+        placeCarried(e);
     } else {
         if (!e.trigger) wakeAround(*e.standalone);
+        staticLeaving(index);
         e.standalone->setWorldTransform(shapeTransform(p, e.center));
         dynamics->updateSingleAabb(e.standalone.get());
+        staticPlaced(index);
         if (!e.trigger) wakeAround(*e.standalone);
     }
 }
@@ -317,21 +364,27 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
     bool standalone = e.trigger || e.body == kNone;
     e.pose = standalone ? worldPose(o) : poseInBody(o, *bodies[e.body].object.get());
     e.geometry = c.geometry(e.pose.scale);
+    e.fields = shapeFields(c, e.geometry.shape);
     e.shape = makeShape(e.geometry);
     e.shape->setUserIndex(static_cast<int>(idx));
 
     if (standalone) {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(e.shape.get());
-        obj->setWorldTransform(shapeTransform(e.pose, e.center));
         obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         obj->setFriction(kFriction);
-        dynamics->addCollisionObject(obj.get(), e.trigger ? kGroupTrigger : kGroupStatic,
-                                     e.trigger ? 0 : kGroupDynamic);
-        obj->setActivationState(ISLAND_SLEEPING);
-        if (!e.trigger) wakeAround(*obj);
         e.standalone = std::move(obj);
+        if (isCarried(e)) {
+            placeCarried(e);
+        } else {
+            btCollisionObject& object = *e.standalone;
+            object.setWorldTransform(shapeTransform(e.pose, e.center));
+            dynamics->addCollisionObject(&object, e.trigger ? kGroupTrigger : kGroupStatic,
+                                         e.trigger ? 0 : kGroupDynamic);
+            object.setActivationState(ISLAND_SLEEPING);
+            if (!e.trigger) wakeAround(object);
+        }
     } else {
         BodySlot& s = bodies[e.body];
         s.compound->addChildShape(shapeTransform(e.pose, e.center), e.shape.get());
@@ -339,7 +392,14 @@ uint32_t PhysicsWorld::Impl::addEntry(Collider& c, Rigidbody* owner) {
         s.dirty = true;
     }
     ignoresStale = true;
+    listsStale = true;
+    if (standalone && e.body == kNone) staticPlaced(idx);
     return idx;
+}
+
+void PhysicsWorld::Impl::placeCarried(ColliderEntry& e) {
+    e.standalone->setWorldTransform(shapeTransform(e.pose, e.center));
+    e.shape->getAabb(e.standalone->getWorldTransform(), e.boxMin, e.boxMax);
 }
 
 void PhysicsWorld::Impl::removeEntry(uint32_t index, bool forGood) {
@@ -348,10 +408,13 @@ void PhysicsWorld::Impl::removeEntry(uint32_t index, bool forGood) {
         queueExitsFor(e.collider.id());
         if (!ignored.empty()) ignoredMayBeGone = true;
     }
+    listsStale = true;
+    if (e.standalone && e.body == kNone) staticLeaving(index);
+    if (e.nearKnown) forgetNear(index);
     if (e.standalone) {
         unlinkIgnores(*e.standalone);
         if (!e.trigger) wakeAround(*e.standalone);
-        dynamics->removeCollisionObject(e.standalone.get());
+        if (!isCarried(e)) dynamics->removeCollisionObject(e.standalone.get());
         e.standalone.reset();
     } else if (e.body != kNone) {
         BodySlot& s = bodies[e.body];
@@ -406,11 +469,7 @@ uint32_t PhysicsWorld::Impl::acquireBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::configureBody(BodySlot& s, const Rigidbody& rb) {
-    s.kinematic = rb.isKinematic;
-    s.useGravity = rb.useGravity;
-    s.mass = rb.mass;
-    s.drag = rb.drag;
-    s.angularDrag = rb.angularDrag;
+    takeSettings(s, rb);
     btRigidBody& b = *s.body;
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -451,6 +510,7 @@ void PhysicsWorld::Impl::finalizeBodies() {
             dynamics->removeRigidBody(s.body.get());
             s.inWorld = false;
             --stats.bodies;
+            listsStale = true;
         }
         Rigidbody* rb = s.rigidbody.get();
         GameObject* o = s.object.get();
@@ -459,7 +519,9 @@ void PhysicsWorld::Impl::finalizeBodies() {
             continue;
         }
         if (!rb || !o || s.solidCount == 0) {
-            // Nothing to simulate: keep the record for its triggers, drop the Bullet body.
+            // Nothing to simulate: keep the record for its triggers, drop the Bullet body. The
+            // settings are taken all the same, so that the next frame finds nothing changed.
+            if (rb) takeSettings(s, *rb);
             if (s.body) {
                 if (rb) {
                     PhysicsWorld::storedVelocity(*rb) = fromBt(s.body->getLinearVelocity());
@@ -494,6 +556,7 @@ void PhysicsWorld::Impl::finalizeBodies() {
         }
         s.inWorld = true;
         ++stats.bodies;
+        listsStale = true;
     }
 }
 
@@ -501,6 +564,7 @@ void PhysicsWorld::Impl::destroyBody(uint32_t index) {
     BodySlot& s = bodies[index];
     if (s.body) {
         if (s.inWorld) {
+            listsStale = true;
             dynamics->removeRigidBody(s.body.get());
             --stats.bodies;
         }

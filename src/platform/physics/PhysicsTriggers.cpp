@@ -26,24 +26,34 @@ namespace {
 // really overlap it. Other triggers count too: their own filter mask takes them out of the
 // simulation only. What the pair test below drops anyway is left out before the shapes are
 // compared: for a static trigger, other static colliders and static triggers; for a trigger on
-// a body, that body's parts. Two triggers are tested once, by the one tested first (the lower
-// entry).
+// a body, that body's parts. Two triggers are tested once: a static trigger and a trigger on a
+// body by the one on the body (it lists the static colliders near it), two triggers on bodies
+// by the lower entry. The shapes are always compared with the lower entry's first.
 struct TriggerCandidates {
     TriggerCandidates(PhysicsWorld::Impl& i, btCollisionObject& s, uint32_t e,
                       std::vector<uint32_t>& o)
         : impl(i), self(s), selfEntry(e), selfBody(i.entries[e].body), out(o) {}
 
     bool process(const btBroadphaseProxy* proxy) {
-        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return process(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool process(btCollisionObject* other) {
         if (!other || other == &self || !wanted(*other)) return true;
         const btCollisionShape* selfShape = self.getCollisionShape();
         const btCollisionShape* shape = other->getCollisionShape();
         const size_t before = out.size();
         if (!shape->isCompound()) {
-            std::optional<bool> hit = primitivesOverlap(*selfShape, self.getWorldTransform(),
-                                                        *shape, other->getWorldTransform());
-            if (!hit) return askBullet(*other);
-            if (*hit) push(impl.entryOfShape(shape, -1));
+            const uint32_t o = impl.entryOfShape(shape, -1);
+            // A static trigger listed before this one compared the two with its own shape
+            // first; so does this test.
+            const bool otherFirst = o != kNone && o < selfEntry && impl.entries[o].trigger;
+            std::optional<bool> hit = otherFirst
+                                          ? primitivesOverlap(*shape, other->getWorldTransform(),
+                                                              *selfShape, self.getWorldTransform())
+                                          : primitivesOverlap(*selfShape, self.getWorldTransform(),
+                                                              *shape, other->getWorldTransform());
+            if (!hit) return askBullet(*other, otherFirst);
+            if (*hit) push(o);
             return true;
         }
         // A body's solid colliders are the parts of its compound shape.
@@ -55,7 +65,7 @@ struct TriggerCandidates {
                                   other->getWorldTransform() * compound->getChildTransform(k));
             if (!hit) {
                 out.resize(before);
-                return askBullet(*other);
+                return askBullet(*other, false);
             }
             if (*hit) push(impl.entryOfShape(part, -1));
         }
@@ -67,8 +77,9 @@ struct TriggerCandidates {
         uint32_t o = impl.entryOfShape(other.getCollisionShape(), -1);
         if (o == kNone) return selfBody == kNone || &other != impl.bodies[selfBody].body.get();
         const ColliderEntry& e = impl.entries[o];
-        if (e.trigger && o < selfEntry) return false;
-        return selfBody == kNone ? e.body != kNone : e.body != selfBody;
+        if (selfBody == kNone) return e.body != kNone && !e.trigger;  // a body's trigger asks
+        if (e.trigger && e.body != kNone && o < selfEntry) return false;
+        return e.body != selfBody;
     }
 
     void push(uint32_t entry) {
@@ -77,7 +88,7 @@ struct TriggerCandidates {
 
     // A shape the exact tests do not know: Bullet's contact test for the whole object, each
     // contact naming the part it touched.
-    bool askBullet(btCollisionObject& other) {
+    bool askBullet(btCollisionObject& other, bool otherFirst) {
         struct Contacts : btCollisionWorld::ContactResultCallback {
             explicit Contacts(TriggerCandidates& f) : found(f) {}
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
@@ -92,7 +103,10 @@ struct TriggerCandidates {
             }
             TriggerCandidates& found;
         } contacts(*this);
-        impl.dynamics->contactPairTest(&self, &other, contacts);
+        if (otherFirst)
+            impl.dynamics->contactPairTest(&other, &self, contacts);
+        else
+            impl.dynamics->contactPairTest(&self, &other, contacts);
         return true;
     }
 
@@ -101,15 +115,6 @@ struct TriggerCandidates {
     uint32_t selfEntry;
     uint32_t selfBody;
     std::vector<uint32_t>& out;
-};
-
-// Hands the leaves of the broadphase's trees that meet a box to the candidates' test.
-struct LeafVisitor : btDbvt::ICollide {
-    explicit LeafVisitor(TriggerCandidates& f) : found(f) {}
-    void Process(const btDbvtNode* leaf) override {
-        found.process(static_cast<const btDbvtProxy*>(leaf->data));
-    }
-    TriggerCandidates& found;
 };
 
 SlotId bodyObjectSlot(const PhysicsWorld::Impl& impl, const ColliderEntry& e) {
@@ -153,37 +158,115 @@ bool PhysicsWorld::Impl::isIgnored(SlotId a, SlotId b) const {
     return false;
 }
 
-void PhysicsWorld::Impl::detectTriggers() {
-    newPairs.clear();
-    // A static trigger can only meet colliders on bodies: the few Bullet objects that move
-    // (triggers carried by bodies and the bodies' compounds), compared by their boxes in the
-    // broadphase. A trigger on a body can meet anything: the broadphase's trees are asked.
-    movers.clear();
-    for (const ColliderEntry& e : entries)
-        if (e.alive && e.standalone && e.body != kNone) movers.push_back(e.standalone.get());
+void PhysicsWorld::Impl::listTriggersAndMovers() {
+    listsStale = false;
+    triggerEntries.clear();
+    moverBodies.clear();
+    carriedTriggers.clear();
     for (const BodySlot& s : bodies)
-        if (s.alive && s.body && s.inWorld) movers.push_back(s.body.get());
+        if (s.alive && s.body && s.inWorld && s.body->getBroadphaseHandle())
+            moverBodies.push_back(static_cast<const btDbvtProxy*>(s.body->getBroadphaseHandle()));
     for (uint32_t i = 0; i < entries.size(); ++i) {
         const ColliderEntry& e = entries[i];
-        if (!e.alive || !e.trigger || !e.standalone) continue;
+        if (!e.alive || !e.standalone) continue;
+        if (e.trigger) triggerEntries.push_back(i);
+        if (isCarried(e)) carriedTriggers.push_back(i);
+    }
+}
+
+namespace {
+
+const btDbvtProxy* proxyOf(const btCollisionObject& o) {
+    return static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+}
+
+}  // namespace
+
+const std::vector<const btDbvtProxy*>& PhysicsWorld::Impl::staticsNear(uint32_t index,
+                                                                       const btVector3& lo,
+                                                                       const btVector3& hi) {
+    // Room to move: a customer walks out of it in about ten frames.
+    constexpr btScalar kRoom = 0.25f;
+    ColliderEntry& e = entries[index];
+    if (e.nearKnown && e.nearMin.x() <= lo.x() && e.nearMin.y() <= lo.y() &&
+        e.nearMin.z() <= lo.z() && hi.x() <= e.nearMax.x() && hi.y() <= e.nearMax.y() &&
+        hi.z() <= e.nearMax.z())
+        return e.nearStatics;
+    // A static collider's leaf only shrinks until it moves (Bullet moves it to the tree of
+    // fixed objects with its exact box), and a move places it again (staticPlaced): what meets
+    // the trigger's box later meets this larger one now.
+    if (!e.nearKnown) nearTriggers.push_back(index);
+    e.nearKnown = true;
+    e.nearMin = lo - btVector3(kRoom, kRoom, kRoom);
+    e.nearMax = hi + btVector3(kRoom, kRoom, kRoom);
+    e.nearStatics.clear();
+    struct Collect : btDbvt::ICollide {
+        Collect(const PhysicsWorld::Impl& i, std::vector<const btDbvtProxy*>& o)
+            : impl(i), out(o) {}
+        void Process(const btDbvtNode* leaf) override {
+            const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+            const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            uint32_t u = co ? impl.entryOfShape(co->getCollisionShape(), -1) : kNone;
+            if (u != kNone && impl.entries[u].body == kNone) out.push_back(proxy);
+        }
+        const PhysicsWorld::Impl& impl;
+        std::vector<const btDbvtProxy*>& out;
+    } collect(*this, e.nearStatics);
+    const btDbvtVolume near = btDbvtVolume::FromMM(e.nearMin, e.nearMax);
+    for (const btDbvt& set : broadphase->m_sets)
+        set.collideTVNoStackAlloc(set.m_root, near, dbvtStack, collect);
+    return e.nearStatics;
+}
+
+void PhysicsWorld::Impl::staticPlaced(uint32_t index) {
+    const btDbvtProxy* proxy = proxyOf(*entries[index].standalone);
+    if (!proxy || !proxy->leaf) return;
+    for (uint32_t t : nearTriggers) {
+        ColliderEntry& e = entries[t];
+        if (Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(e.nearMin, e.nearMax)))
+            e.nearStatics.push_back(proxy);
+    }
+}
+
+void PhysicsWorld::Impl::staticLeaving(uint32_t index) {
+    const btDbvtProxy* proxy = proxyOf(*entries[index].standalone);
+    for (uint32_t t : nearTriggers) std::erase(entries[t].nearStatics, proxy);
+}
+
+void PhysicsWorld::Impl::forgetNear(uint32_t index) {
+    std::erase(nearTriggers, index);
+}
+
+void PhysicsWorld::Impl::detectTriggers() {
+    newPairs.clear();
+    if (listsStale) listTriggersAndMovers();
+    // A static trigger can only meet colliders on bodies: the bodies' compounds, compared by
+    // their boxes in the broadphase (the triggers carried by bodies come to it). A trigger on a
+    // body can meet anything: the static colliders near it (found in the broadphase's trees
+    // now and then), the bodies' compounds by their leaves' boxes, the other triggers on
+    // bodies by their own boxes.
+    for (uint32_t i : triggerEntries) {
+        const ColliderEntry& e = entries[i];
         scratch.clear();
         TriggerCandidates found(*this, *e.standalone, i, scratch);
         if (e.body == kNone) {
             const btBroadphaseProxy* self = e.standalone->getBroadphaseHandle();
-            for (const btCollisionObject* m : movers) {
-                const btBroadphaseProxy* p = m->getBroadphaseHandle();
-                if (self && p &&
-                    TestAabbAgainstAabb2(self->m_aabbMin, self->m_aabbMax, p->m_aabbMin,
+            if (!self) continue;
+            for (const btDbvtProxy* p : moverBodies)
+                if (TestAabbAgainstAabb2(self->m_aabbMin, self->m_aabbMax, p->m_aabbMin,
                                          p->m_aabbMax))
                     found.process(p);
-            }
         } else {
-            btVector3 lo, hi;
-            e.standalone->getCollisionShape()->getAabb(e.standalone->getWorldTransform(), lo, hi);
-            const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-            LeafVisitor visit(found);
-            for (const btDbvt& set : broadphase->m_sets)
-                set.collideTVNoStackAlloc(set.m_root, bounds, dbvtStack, visit);
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(e.boxMin, e.boxMax);
+            for (const btDbvtProxy* p : staticsNear(i, e.boxMin, e.boxMax))
+                if (Intersect(p->leaf->volume, bounds)) found.process(p);
+            for (const btDbvtProxy* p : moverBodies)
+                if (p->leaf && Intersect(p->leaf->volume, bounds)) found.process(p);
+            for (uint32_t k : carriedTriggers) {
+                const ColliderEntry& c = entries[k];
+                if (k != i && TestAabbAgainstAabb2(e.boxMin, e.boxMax, c.boxMin, c.boxMax))
+                    found.process(c.standalone.get());
+            }
         }
         for (uint32_t j : scratch) {
             const ColliderEntry& o = entries[j];

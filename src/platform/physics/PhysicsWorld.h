@@ -23,8 +23,9 @@
 //
 // Trigger volumes: after each step every trigger collider is tested against the colliders whose
 // boxes meet its own (exactly for boxes, spheres and capsules, which meet at their true surface,
-// sharp box edges included; no ghost objects); touching counts as overlapping. A pair counts
-// when at least one side has a Rigidbody and the two do not belong to the same body.
+// sharp box edges included; no ghost objects); touching counts as overlapping. Triggers on
+// bodies are kept out of Bullet's simulation (rays that ask for triggers still meet them). A pair
+// counts when at least one side has a Rigidbody and the two do not belong to the same body.
 // onTriggerEnter/onTriggerExit go to every active component of each side's object and, when the
 // collider sits on a child of its body, of the body's object too. A collider that stops while
 // inside gives the other side an exit at once. Pairs only change when the simulation steps, so a
@@ -60,6 +61,7 @@ struct PhysicsStats {
     uint64_t bodiesBuilt = 0;     ///< Bullet rigid bodies made, ever
     uint64_t sceneWalks = 0;      ///< scans of the whole scene for colliders (the first sync)
     uint64_t steps = 0;           ///< fixed steps simulated
+    uint64_t quietSteps = 0;      ///< of those, steps with nothing dynamic awake (no solver)
     uint32_t colliders = 0;       ///< colliders known now
     uint32_t bodies = 0;          ///< rigid bodies simulated now
 };

@@ -70,12 +70,18 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 screen) const {
 Camera* Camera::current() {
     World* w = World::currentOrNull();
     if (!w) return nullptr;
+    // The cameras come from the world's index by class. An active object's first camera counts
+    // when it is enabled; of those the deepest wins, the first in scene order among equals.
     Camera* best = nullptr;
-    w->forEachLiveObject([&](GameObject& g) {
-        if (!g.activeInHierarchy()) return;
-        if (auto* c = g.getComponent<Camera>())
-            if (c->enabled() && (!best || c->depth > best->depth)) best = c;
-    });
+    for (Component* component : w->componentsOfClass(kClassName)) {
+        auto* c = static_cast<Camera*>(component);
+        GameObject* g = c->gameObject();
+        if (!g || !g->activeInHierarchy() || !c->enabled() || g->getComponent<Camera>() != c)
+            continue;
+        if (!best || c->depth > best->depth ||
+            (c->depth == best->depth && ObjectIndex::before(*c, *best)))
+            best = c;
+    }
     return best;
 }
 

@@ -6,7 +6,8 @@
 
 namespace sg {
 
-class Camera : public Behaviour<Camera> {
+/// Final: Camera::current() finds cameras by their class name.
+class Camera final : public Behaviour<Camera> {
 public:
     SG_COMPONENT(Camera);
     static void describe(ClassBuilder<Camera>& b);

@@ -16,8 +16,9 @@ class GameObject;
 constexpr float kUIReferenceWidth = 1280.0f;
 constexpr float kUIReferenceHeight = 720.0f;
 
-/// Root of a screen-space UI tree; higher sortOrder draws on top.
-class Canvas : public Behaviour<Canvas> {
+/// Root of a screen-space UI tree; higher sortOrder draws on top. Final: the touch controls
+/// find canvases by their class name.
+class Canvas final : public Behaviour<Canvas> {
 public:
     SG_COMPONENT(Canvas);
     static void describe(ClassBuilder<Canvas>& b);
@@ -26,7 +27,7 @@ public:
 
 /// Placement inside the parent rectangle: anchors (0..1, y down) give a sub-rectangle of the
 /// parent, `offsetMin`/`offsetMax` move its edges in reference pixels.
-class UIRect : public Behaviour<UIRect> {
+class UIRect final : public Behaviour<UIRect> {
 public:
     SG_COMPONENT(UIRect);
     static void describe(ClassBuilder<UIRect>& b);
@@ -67,7 +68,7 @@ public:
 
 /// A coloured rectangle (panels, icons, bars). A filled image shows `fillAmount` of its
 /// width, clamped to 0..1.
-class Image : public Behaviour<Image> {
+class Image final : public Behaviour<Image> {
 public:
     SG_COMPONENT(Image);
     static void describe(ClassBuilder<Image>& b);
@@ -85,7 +86,7 @@ private:
     float m_fillAmount = 1.0f;
 };
 
-class Button : public Behaviour<Button> {
+class Button final : public Behaviour<Button> {
 public:
     SG_COMPONENT(Button);
     static void describe(ClassBuilder<Button>& b);
@@ -97,7 +98,7 @@ public:
 
 /// A slider; code that sets its range or value raises no event, only the player's moves do.
 /// `onRelease` follows when the player lets go of the handle (after the last change of a drag).
-class Slider : public Behaviour<Slider> {
+class Slider final : public Behaviour<Slider> {
 public:
     SG_COMPONENT(Slider);
     static void describe(ClassBuilder<Slider>& b);
@@ -121,7 +122,7 @@ private:
 };
 
 /// A one-line text field; every edit by the player raises onValueChanged with the new text.
-class InputField : public Behaviour<InputField> {
+class InputField final : public Behaviour<InputField> {
 public:
     SG_COMPONENT(InputField);
     static void describe(ClassBuilder<InputField>& b);

@@ -7,8 +7,10 @@
 namespace sg {
 
 // Nothing to start or shut down in the page.
-HttpLibrary::HttpLibrary() = default;
-HttpLibrary::~HttpLibrary() = default;
+HttpLibrary::HttpLibrary(bool start) : m_started(start) {}
+HttpLibrary::~HttpLibrary() {
+    (void)m_started;  // the browser has nothing to start or shut down
+}
 
 HttpGetResult httpGet(const std::string&, const HttpGetOptions&) {
     HttpGetResult r;
