@@ -34,7 +34,9 @@ class Light : public Behaviour<Light> {
 public:
     SG_COMPONENT(Light);
     static void describe(ClassBuilder<Light>& b);
-    enum Type : int32_t { Directional = 0, Point = 1 };
+    /// Ambient: the light from all around, `color` times `intensity` from above and less from
+    /// below (a scene without one gets the renderer's own).
+    enum Type : int32_t { Directional = 0, Point = 1, Ambient = 2 };
     int32_t type = Point;
     Color color;
     float intensity = 1.0f;
