@@ -303,6 +303,7 @@ FigureParts buildCustomerFigure(GameObject& figure, const CustomerLook& l) {
     FigureParts parts;
     const float b = l.build;
     const float s = l.height / kBaseHeight;
+    blobShadow(figure, {0, 0.014f, 0}, {0.9f * b, 0.7f}, 0.2f);
     GameObject& model = figure.createChild("Model");
     model.setLocalScale({s, s, s});
 

@@ -54,6 +54,11 @@ GameObject& colliderBox(GameObject& parent, const std::string& name, Vec3 center
     return o;
 }
 
+GameObject& blobShadow(GameObject& parent, Vec3 at, Vec2 size, float alpha) {
+    return shape(parent, "Shadow", MeshShape::Blob, at, {size.x, 1.0f, size.y},
+                 Color{0, 0, 0, alpha});
+}
+
 GameObject& pointLight(Scene& scene, const std::string& name, Vec3 at, Color c, float intensity,
                        float range) {
     GameObject& o = scene.createObject(name);

@@ -73,6 +73,7 @@ void rail(GameObject& room, const char* name, Vec3 at, float yaw, const std::arr
         decorBox(r, "Foot", {s * half, 0.02f, 0}, {0.05f, 0.04f, 0.5f}, kMetal);
         decorBox(r, "Upright", {s * half, top * 0.5f, 0}, {0.035f, top, 0.035f}, kMetal);
     }
+    blobShadow(r, {0, 0.014f, 0}, {1.9f, 0.8f}, 0.13f);
     decorBox(r, "Bar", {0, top, 0}, {half * 2 + 0.04f, 0.03f, 0.03f}, kMetal);
     for (size_t i = 0; i < hung.size(); ++i) {
         const float x = -0.57f + 0.19f * static_cast<float>(i);
@@ -88,6 +89,7 @@ void rail(GameObject& room, const char* name, Vec3 at, float yaw, const std::arr
 void mannequin(GameObject& room, Vec3 at, float yaw) {
     GameObject& m = placed(room, "Mannequin", at, yaw);
     const Color top = Color::rgb(218, 46, 46), jeans = Color::rgb(46, 82, 150);
+    blobShadow(m, {0, 0.014f, 0}, {1.1f, 1.1f}, 0.16f);
     shape(m, "Platform", MeshShape::Cylinder, {0, 0.04f, 0}, {0.8f, 0.08f, 0.8f},
           Color::rgb(52, 50, 56));
     for (float s : {-1.0f, 1.0f}) {
@@ -109,6 +111,7 @@ void mannequin(GameObject& room, Vec3 at, float yaw) {
 
 void plant(GameObject& room, const char* name, Vec3 at) {
     GameObject& p = placed(room, name, at, 0);
+    blobShadow(p, {0, 0.014f, 0}, {0.75f, 0.75f}, 0.15f);
     shape(p, "Pot", MeshShape::Cylinder, {0, 0.21f, 0}, {0.38f, 0.42f, 0.38f},
           Color::rgb(190, 104, 70));
     const Color leaf = Color::rgb(62, 132, 70), leafDark = Color::rgb(44, 104, 56);

@@ -60,8 +60,8 @@ void floorAndCeiling(GameObject& room, bool solid) {
         decorBox(room, "FloorPlank", {static_cast<float>(i), -0.05f, 0},
                  {1.0f, 0.1f, kHalfD * 2 + 1}, i % 2 != 0 ? kFloorStripe : kFloor);
     // A rug in the middle, inside the customers' round.
-    decorBox(room, "Rug", {0, 0.004f, -1.2f}, {3.2f, 0.008f, 3.0f}, Color::rgb(150, 52, 46));
-    decorBox(room, "RugField", {0, 0.009f, -1.2f}, {2.7f, 0.006f, 2.5f}, Color::rgb(196, 150, 96));
+    decorBox(room, "Rug", {0, 0.003f, -1.2f}, {3.2f, 0.006f, 3.0f}, Color::rgb(150, 52, 46));
+    decorBox(room, "RugField", {0, 0.006f, -1.2f}, {2.7f, 0.004f, 2.5f}, Color::rgb(196, 150, 96));
     decorBox(room, "Ceiling", {0, kHeight + 0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1},
              kCeiling);
     for (float z : {-3.35f, 1.3f})
@@ -143,6 +143,7 @@ void buildRoom(GameObject& room, bool solid) {
 
 void buildCounterLook(GameObject& counter) {
     const Color wood = Color::rgb(120, 84, 58), top = Color::rgb(234, 224, 202);
+    blobShadow(counter, {0, 0.014f, 0}, {1.4f, 3.6f}, 0.15f);
     decorBox(counter, "Body", {0, 0.5f, 0}, {0.9f, 1.0f, 3.0f}, wood);
     decorBox(counter, "Plinth", {0, 0.05f, 0}, {0.86f, 0.1f, 2.96f}, Color::rgb(70, 50, 38));
     decorBox(counter, "Front", {-0.455f, 0.62f, 0}, {0.02f, 0.5f, 2.7f}, Color::rgb(36, 110, 118));
@@ -152,6 +153,7 @@ void buildCounterLook(GameObject& counter) {
 }
 
 void buildDeskLook(GameObject& desk) {
+    blobShadow(desk, {0, 0.014f, 0}, {2.3f, 1.3f}, 0.14f);
     decorBox(desk, "Desk", {0, 0.4f, 0}, {1.8f, 0.8f, 0.8f}, kShelfWood);
     decorBox(desk, "Screen", {0, 1.15f, -0.1f}, {0.9f, 0.55f, 0.05f}, Color::rgb(30, 34, 40));
     auto& glow = decorBox(desk, "ScreenGlow", {0, 1.15f, -0.07f}, {0.82f, 0.47f, 0.01f},
@@ -160,6 +162,7 @@ void buildDeskLook(GameObject& desk) {
 }
 
 void buildBinLook(GameObject& bin) {
+    blobShadow(bin, {0, 0.014f, 0}, {0.95f, 0.95f}, 0.15f);
     shape(bin, "Body", MeshShape::Cylinder, {0, 0.4f, 0}, {0.6f, 0.8f, 0.6f},
           Color::rgb(70, 120, 80));
     shape(bin, "Lid", MeshShape::Cylinder, {0, 0.83f, 0}, {0.64f, 0.06f, 0.64f},

@@ -115,6 +115,7 @@ ShelfHandler_Cloth& buildShelf(Scene& s, const std::string& name, const std::str
     wt.text = sign;
     wt.height = 0.17f;
     wt.color = kSignText;
+    blobShadow(shelf, {0, 0.014f, 0.08f}, {3.2f, 1.3f}, 0.18f);
     priceTag(shelf, handler);
     shelfList(s).shelfs[static_cast<size_t>(k)] = &handler;
     return handler;

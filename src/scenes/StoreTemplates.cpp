@@ -6,6 +6,7 @@
 #include "platform/object/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/Decor.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreGoods.h"
 #include "store/ProductBoxManager_Cloth.h"
@@ -150,6 +151,8 @@ GameObject& buildBox(Scene& t, const std::string& name, int kind, int variant, i
     text.text = kWords[static_cast<size_t>(kind)];
     text.height = 0.07f;
     text.color = Color::rgb(70, 48, 30);
+    GameObject& shadow = blobShadow(box, {0, -hy, 0}, {1.1f, 0.9f});
+    shadow.addComponent<FloorShadow>().restHeight = hy + 0.01f;
     buildFlap(box, "FlapL", -1.0f);
     buildFlap(box, "FlapR", 1.0f);
     box.addComponent<Animator>().controller = kBoxController;

@@ -262,6 +262,39 @@ TEST(RenderDetail, EveryLevelIsClosedAndCoarserLevelsAreSmaller) {
     }
 }
 
+/// The blob lies flat in the unit disc facing up, and its discs lie on each other so that a
+/// point is covered the more times the nearer it is to the middle (its shadow darkens inwards).
+TEST(RenderDetail, TheBlobIsFlatFacesUpAndIsCoveredMoreTowardsItsMiddle) {
+    const MeshData m = meshes::build(MeshShape::Blob);
+    ASSERT_FALSE(m.indices.empty());
+    float reach = 0;
+    for (const MeshVertex& v : m.vertices) {
+        EXPECT_EQ(v.position.y, 0.0f);
+        EXPECT_EQ(v.normal, (Vec3{0, 1, 0}));
+        reach = std::max(reach, std::hypot(v.position.x, v.position.z));
+    }
+    EXPECT_NEAR(reach, 0.5f, 1e-5f);
+    // How many triangles cover a point of the disc (all wind counter-clockwise about +y).
+    auto cover = [&m](float x, float z) {
+        int n = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const Vec3 a = m.vertices[m.indices[i]].position,
+                       b = m.vertices[m.indices[i + 1]].position,
+                       c = m.vertices[m.indices[i + 2]].position;
+            EXPECT_GT(dot(cross(b - a, c - a), Vec3{0, 1, 0}), 0) << "triangle " << i / 3;
+            const Vec3 p{x, 0, z};
+            auto side = [&p](Vec3 u, Vec3 v) { return dot(cross(v - u, p - u), Vec3{0, 1, 0}); };
+            if (side(a, b) >= 0 && side(b, c) >= 0 && side(c, a) >= 0) ++n;
+        }
+        return n;
+    };
+    const int middle = cover(0.01f, 0.02f), half = cover(0.2f, 0.1f), rim = cover(0.43f, 0.05f);
+    EXPECT_GT(middle, half);
+    EXPECT_GT(half, rim);
+    EXPECT_EQ(rim, 1);
+    EXPECT_EQ(cover(0.6f, 0.0f), 0);
+}
+
 // ---- batches ------------------------------------------------------------------------------
 
 struct BatchFixture : ::testing::Test {
@@ -355,6 +388,18 @@ TEST_F(BatchFixture, OutOfViewMeshesAreLeftOutButTheirOutlineStays) {
     EXPECT_EQ(depths(batches.opaque()[0]), (std::vector<float>{5}));
     ASSERT_EQ(batches.outlines().size(), 1u);
     EXPECT_EQ(depths(batches.outlines()[0]), (std::vector<float>{-5}));
+}
+
+TEST_F(BatchFixture, AShadowUnderAnOutlinedObjectIsNotOutlined) {
+    FrameScene::MeshItem& body = add(MeshShape::Box, {0, 1, 5});
+    body.outlineWidth = 7;
+    FrameScene::MeshItem& shadow = add(MeshShape::Blob, {0, 0.01f, 5}, 0.2f, {3, 1, 1});
+    shadow.outlineWidth = 7;  // as under an outlined shelf
+    build();
+    ASSERT_EQ(batches.outlines().size(), 1u);
+    EXPECT_EQ(batches.outlines()[0].mesh.shape, static_cast<int>(MeshShape::Box));
+    ASSERT_EQ(batches.transparent().size(), 1u);
+    EXPECT_EQ(batches.transparent()[0].mesh.shape, static_cast<int>(MeshShape::Blob));
 }
 
 TEST_F(BatchFixture, OutlinesGroupByMeshWidthAndColour) {

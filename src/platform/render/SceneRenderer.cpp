@@ -248,7 +248,7 @@ bool SceneRenderer::init(std::string& error) {
 
     gl::GenBuffers(1, &m_instanceBuffer);
     // The shapes every scene has, at every level, made now rather than in the first frames.
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < kMeshShapeCount; ++s)
         for (int level = 0; level < meshes::kDetailLevels; ++level)
             meshFor({s,
                      s == static_cast<int>(MeshShape::Capsule)
