@@ -14,6 +14,7 @@
 #include "platform/render/DrawBatches.h"
 #include "platform/render/FrameScene.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/TextOcclusion.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderables.h"
 
@@ -455,6 +456,40 @@ TEST_F(BatchFixture, InstancesCarryColourEmissionAndNormalsThatStayPerpendicular
             }
         EXPECT_GT(dot(n, m.model.transformDir(axes[f])), 0);
     }
+}
+
+// ---- world text behind walls ------------------------------------------------------------------
+
+TEST(RenderTextOcclusion, ALargeBoxBetweenEyeAndTextHidesItItsOwnBoardAndSmallPartsDoNot) {
+    FrameScene scene;
+    auto box = [&scene](Vec3 at, Vec3 size, Quat turn = Quat{}, float alpha = 1) {
+        FrameScene::MeshItem& m = scene.meshes.emplace_back();
+        m.shape = static_cast<int>(MeshShape::Box);
+        m.model = Mat4::trs(at, turn, size);
+        m.color = Color{0.5f, 0.5f, 0.5f, alpha};
+    };
+    box({0, 1.5f, 5}, {4, 3, 0.25f}, Quat::axisAngle(Vec3::up(), 20));  // a wall, turned
+    box({5, 1.5f, 8}, {1, 1, 0.04f});                                   // a poster's board
+    box({-4.5f, 1.5f, 6}, {0.3f, 0.3f, 0.3f});                          // an item: too small
+    box({-3, 1.5f, 4}, {2, 2, 0.1f}, Quat{}, 0.4f);                     // see-through
+    TextOccluders occluders;
+    occluders.collect(scene);
+    const Vec3 eye{0, 1.6f, 0};
+    struct Case {
+        Vec3 text;
+        bool hidden;
+    };
+    for (const Case& c :
+         {Case{{0, 1.6f, 9}, true}, Case{{0.5f, 1.2f, 6}, true}, Case{{0, 1.6f, 4}, false},
+          Case{{5, 1.5f, 7.96f}, false}, Case{{-6, 1.5f, 8}, false}, Case{{-6, 1.5f, 12}, false},
+          Case{{6, 1.5f, 4.5f}, false}}) {
+        SCOPED_TRACE(std::to_string(c.text.x) + " " + std::to_string(c.text.z));
+        EXPECT_EQ(occluders.hides(eye, c.text), c.hidden);
+    }
+    // Past the small item and the see-through pane both: nothing hides it.
+    EXPECT_FALSE(occluders.hides(eye, {-6, 1.5f, 8}));
+    // Behind the poster's board it is hidden: a text on a board's far side does not show.
+    EXPECT_TRUE(occluders.hides(eye, {5, 1.5f, 8.2f}));
 }
 
 // ---- from the live scene ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/math/Ray.h"
 #include "platform/object/Ref.h"
 #include "platform/render/RoundShapes.h"
+#include "platform/render/TextOcclusion.h"
 #include "platform/render/UiLayout.h"
 
 struct ImFont;
@@ -55,6 +56,7 @@ public:
     void setMousePosition(Vec2 position, bool inside);
 
 private:
+    TextOccluders m_occluders;  ///< what hides world text this frame
     struct HitItem {
         Rect rect;
         Ref<Component> target;  ///< button, slider or field that takes the press; null: blocks
