@@ -143,8 +143,10 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
     counterSpot.setLocalRotation(Quat::axisAngle(Vec3::up(), -90));
 
     GameObject& counterPlayer = s.createObject("CashCounterPlayer");
-    counterPlayer.setLocalPosition({5.3f, 1.75f, 4.2f});
-    counterPlayer.setLocalRotation(Quat::euler(28, -90, 0));
+    // Back by the wall and looking down a little: the customer's head and face show under the
+    // top of the HUD, the counter's top and what lies on it below them.
+    counterPlayer.setLocalPosition({5.55f, 1.72f, 4.2f});
+    counterPlayer.setLocalRotation(Quat::euler(15, -90, 0));
     auto& counterCam = counterPlayer.addComponent<Camera>();
     counterCam.depth = 1;
     counterCam.fieldOfView = 55;
