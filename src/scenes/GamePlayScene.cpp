@@ -29,8 +29,9 @@ namespace sg {
 
 namespace {
 
-/// Where the carried box rides, in the camera's frame: right of and below the aim.
-constexpr Vec3 kHoldPoint{0.6f, -0.66f, 1.35f};
+/// Where the carried box rides, in the camera's frame: right of and below the aim. (A throw
+/// starts from here, so where a thrown box lands follows from it.)
+constexpr Vec3 kHoldPoint{0.6f, -0.76f, 1.35f};
 
 using store::kHalfD;
 using store::kHalfW;

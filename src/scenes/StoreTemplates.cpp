@@ -90,15 +90,17 @@ void defineFoldClips() {
 
 void defineBoxClips() {
     using P = AnimTrack::Property;
-    // The flaps hinge on the long top edges: open, each swings up and out over its side.
+    // The flaps hinge on the top edges: open, each stands up over its side, a little out, so
+    // that an open box carried at the lower right does not lean its flap over the view.
+    constexpr float kOpen = 100.0f;
     AnimationLibrary::define(
         kBoxController, "box OpenAnim",
-        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, 120}}}),
-                    track("FlapR", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, -120}}})}));
+        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, kOpen}}}),
+                    track("FlapR", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, -kOpen}}})}));
     AnimationLibrary::define(
         kBoxController, "box OpenAnim close",
-        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, 120}}, {0.4f, {0, 0, 0}}}),
-                    track("FlapR", P::Rotation, {{0, {0, 0, -120}}, {0.4f, {0, 0, 0}}})}));
+        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, kOpen}}, {0.4f, {0, 0, 0}}}),
+                    track("FlapR", P::Rotation, {{0, {0, 0, -kOpen}}, {0.4f, {0, 0, 0}}})}));
 }
 
 GameObject& buildItem(Scene& t, int product) {
