@@ -36,7 +36,6 @@ constexpr Vec3 kHoldPoint{0.6f, -0.76f, 1.35f};
 using store::kHalfD;
 using store::kHalfW;
 using store::kWallT;
-constexpr Color kTrim = Color::rgb(90, 64, 44);
 
 // The room (StoreRoom.h): the door is in the front wall (z = 8), the cash counter on the right
 // near the front, shelves along the back half. Outside the door, the street.
@@ -79,18 +78,11 @@ void buildRoom(Scene& s) {
 GameObject& buildNameBoard(Scene& s) {
     GameObject& board = s.createObject("NameBoard");
     board.setTag("boardname");
-    board.setLocalPosition({0, 2.9f, kHalfD - 0.12f});
+    board.setLocalPosition(store::kNameBoardAt);
     board.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));  // faces into the store
     auto& col = board.addComponent<BoxCollider>();
     col.size = {3.6f, 0.7f, 0.12f};
-    decorBox(board, "BoardFrame", {0, 0, -0.01f}, {3.8f, 0.8f, 0.08f}, kTrim);
-    decorBox(board, "BoardFace", {0, 0, 0.02f}, {3.6f, 0.62f, 0.04f}, Color::rgb(36, 52, 70));
-    GameObject& text = board.createChild("StoreNameText");
-    text.setLocalPosition({0, 0, 0.06f});
-    auto& wt = text.addComponent<WorldText>();
-    wt.text = "YOUR STORE";
-    wt.height = 0.28f;
-    wt.color = Color::rgb(255, 214, 120);
+    store::buildNameBoardLook(board);
     return board;
 }
 
@@ -185,26 +177,16 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
                              hingeClip("Board", Vec3::up(), -180.0f, 0.0f, 0.4f));
     GameObject& sign = s.createObject("ShopSign");
     sign.setTag("shopopen");
-    sign.setLocalPosition({0.0f, 1.6f, kHalfD - 0.05f});
+    sign.setLocalPosition(store::kSignAt);
     sign.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));
     sign.addComponent<BoxCollider>().size = {0.7f, 0.32f, 0.05f};
     sign.addComponent<Outline>();
     auto& signAnim = sign.addComponent<Animator>();
     signAnim.controller = "shopsign";
     GameObject& signBoard = sign.createChild("Board");
-    auto signFace = [&signBoard](const char* name, Color plate) -> GameObject& {
-        GameObject& face = signBoard.createChild(name);
-        decorBox(face, "Plate", {0, 0, 0}, {0.7f, 0.32f, 0.03f}, plate);
-        GameObject& label = face.createChild("Text");
-        label.setLocalPosition({0, 0, 0.03f});
-        auto& wt = label.addComponent<WorldText>();
-        wt.text = name;
-        wt.height = 0.12f;
-        return face;
-    };
     auto& shopSign = sign.addComponent<ShopOpen_Close>();
-    shopSign.OPentxt = Ref<GameObject>(&signFace("OPEN", palette::kGreen));
-    shopSign.CloseText = Ref<GameObject>(&signFace("CLOSED", palette::kRed));
+    shopSign.OPentxt = Ref<GameObject>(&store::buildSignFace(signBoard, "OPEN", palette::kGreen));
+    shopSign.CloseText = Ref<GameObject>(&store::buildSignFace(signBoard, "CLOSED", palette::kRed));
     shopSign.OPentxt->setActive(false);  // closed until the sign starts and shows the store's state
     shopSign.PlayAnimations = Ref<Animator>(&signAnim);
 

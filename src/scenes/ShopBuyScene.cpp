@@ -254,7 +254,7 @@ void buildStoryPanels(Scene& s, ShopPurchaseHandler& story) {
 void buildShopBuyScene(Scene& s) {
     ShopStreet street = buildShopStreet(s, true, "FOR SALE");
     auto& sign =
-        decorBox(*street.root, "ForSaleSign", {-2.5f, 1.75f, 0.0f}, {1.6f, 0.7f, 0.05f}, kRed);
+        decorBox(*street.root, "ForSaleSign", {-3.6f, 1.75f, 0.04f}, {1.6f, 0.7f, 0.05f}, kRed);
     sign.getComponent<MeshRenderer>()->emission = 0.3f;
 
     GameObject& storyObj = s.createObject("ShopPurchase");

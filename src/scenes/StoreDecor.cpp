@@ -56,12 +56,7 @@ void poster(GameObject& room, const char* name, Vec3 at, float yaw, Vec2 size, C
         case Graphic::None:
             break;
     }
-    GameObject& t = p.createChild("Title");
-    t.setLocalPosition({0, -size.y * 0.34f, z + 0.004f});
-    auto& wt = t.addComponent<WorldText>();
-    wt.text = title;
-    wt.height = size.y * 0.1f;
-    wt.color = kCream;
+    worldText(p, "Title", {0, -size.y * 0.34f, z + 0.004f}, title, size.y * 0.1f, kCream);
 }
 
 /// A clothes rail along its local x, the garments hanging across it, seen edge on from +z.
@@ -133,12 +128,8 @@ void buildDecor(GameObject& room) {
     GameObject& sign = placed(room, "StoreSign", {-5.97f, 2.45f, 1.45f}, 90);
     decorBox(sign, "Board", {0, 0, 0}, {1.7f, 0.5f, 0.04f}, Color::rgb(36, 52, 70));
     decorBox(sign, "Line", {0, -0.17f, 0.022f}, {1.3f, 0.02f, 0.004f}, Color::rgb(255, 176, 59));
-    GameObject& words = sign.createChild("Words");
-    words.setLocalPosition({0, 0.03f, 0.025f});
-    auto& wt = words.addComponent<WorldText>();
-    wt.text = "EST. MAPLE LANE";
-    wt.height = 0.16f;
-    wt.color = Color::rgb(255, 214, 120);
+    worldText(sign, "Words", {0, 0.03f, 0.025f}, "EST. MAPLE LANE", 0.16f,
+              Color::rgb(255, 214, 120));
 
     rail(room, "RailWindow", {-5.3f, 0, 1.45f}, 90,
          {Color::rgb(246, 246, 242), Color::rgb(88, 166, 232), Color::rgb(38, 152, 82),

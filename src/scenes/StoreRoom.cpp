@@ -161,6 +161,20 @@ void buildDeskLook(GameObject& desk) {
     glow.getComponent<MeshRenderer>()->emission = 0.9f;
 }
 
+WorldText& buildNameBoardLook(GameObject& board) {
+    decorBox(board, "BoardFrame", {0, 0, -0.01f}, {3.8f, 0.8f, 0.08f}, kTrim);
+    decorBox(board, "BoardFace", {0, 0, 0.02f}, {3.6f, 0.62f, 0.04f}, Color::rgb(36, 52, 70));
+    return worldText(board, "StoreNameText", {0, 0, 0.06f}, "YOUR STORE", 0.28f,
+                     Color::rgb(255, 214, 120));
+}
+
+GameObject& buildSignFace(GameObject& board, const char* name, Color plate) {
+    GameObject& face = board.createChild(name);
+    decorBox(face, "Plate", {0, 0, 0}, {0.7f, 0.32f, 0.03f}, plate);
+    worldText(face, "Text", {0, 0, 0.03f}, name, 0.12f);
+    return face;
+}
+
 void buildBinLook(GameObject& bin) {
     blobShadow(bin, {0, 0.014f, 0}, {0.95f, 0.95f}, 0.15f);
     shape(bin, "Body", MeshShape::Cylinder, {0, 0.4f, 0}, {0.6f, 0.8f, 0.6f},

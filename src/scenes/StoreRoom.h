@@ -18,6 +18,7 @@
 namespace sg {
 
 class GameObject;
+class WorldText;
 
 namespace store {
 
@@ -36,6 +37,9 @@ constexpr std::array<ShelfPlace, 4> kShelves = {{{{-5.5f, 0, -1.5f}, 90.0f},
 constexpr Vec3 kCounterAt{4.2f, 0, 4.2f};
 constexpr Vec3 kDeskAt{0, 0, -7.2f};
 constexpr Vec3 kBinAt{2.9f, 0, 6.9f};
+/// The name board over the door, facing into the store (turned 180 degrees); the door sign.
+constexpr Vec3 kNameBoardAt{0, 2.9f, kHalfD - 0.12f};
+constexpr Vec3 kSignAt{0, 1.6f, kHalfD - 0.05f};
 
 /// The room under `room`: with `solid` its floor and walls carry colliders (the named ones:
 /// "Floor", "WallLeft", "WallRight", "WallBack", the front wall's pieces and windows).
@@ -46,6 +50,10 @@ void buildRoom(GameObject& room, bool solid);
 void buildCounterLook(GameObject& counter);
 /// The computer desk: desk, screen and its glow.
 void buildDeskLook(GameObject& desk);
+/// The name board's frame and face and its text "StoreNameText" ("YOUR STORE" at first).
+WorldText& buildNameBoardLook(GameObject& board);
+/// One face of the door sign under `board`: a plate of its colour with `name` on it.
+GameObject& buildSignFace(GameObject& board, const char* name, Color plate);
 /// The dustbin's body and its lid ("Lid", which the bin's animator opens).
 void buildBinLook(GameObject& bin);
 

@@ -1,5 +1,6 @@
-// The store's look as the gameplay scene builds it: the decoration stands in nobody's way, and a
-// box's shadow stays on the floor under it wherever the box goes.
+// The store's look as the scenes build it: the decoration stands in nobody's way, a box's shadow
+// stays on the floor under it wherever the box goes, and the menu's street shows the player's
+// own store (its stock, prices and name).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Renderables.h"
 #include "scenes/Decor.h"
+#include "scenes/StoreShowcase.h"
+#include "store/ProductPriceHandler_Cloth.h"
 
 namespace sg {
 namespace {
@@ -89,6 +92,66 @@ TEST_F(StoreLook, ABoxsShadowStaysOnTheFloorUnderItAndFadesAsItRises) {
         else
             EXPECT_NEAR(mesh->color.a, atRest, 0.02f);
     }
+}
+
+class MenuStore : public StoreLook {
+protected:
+    StoreShowcase& menu() {
+        world->loadScene("MainMenu");
+        frames(2);
+        auto* show = world->findObjectOfType<StoreShowcase>();
+        EXPECT_NE(show, nullptr);
+        return *show;
+    }
+    static std::string text(const Ref<WorldText>& t) { return t ? t->text : "(none)"; }
+};
+
+TEST_F(MenuStore, TheStreetShowsTheStockPricesAndNameThePlayerLeft) {
+    Settings::SetInt("guideplayer", 1);
+    Settings::SetInt("ShirtShelf_Count", 20);
+    Settings::SetString("ShirtShelf_Kind", "Shirt");
+    Settings::SetInt("Shirtnumber", 2);  // red T-shirts, product 5
+    Settings::SetInt("BagShelf_Count", 7);
+    Settings::SetString("BagShelf_Kind", "Bag");
+    Settings::SetInt("Bagnumber", 0);
+    // A kind stored under another shelf's key is not this shelf's: left empty, as the game
+    // itself leaves it.
+    Settings::SetInt("PantShelf_Count", 5);
+    Settings::SetString("PantShelf_Kind", "Shoes");
+    Settings::SetInt("Storename", 1);
+    Settings::SetString("NameStore", "Corner Threads");
+    Settings::SetString("shopopen", "true");
+    StoreShowcase& show = menu();
+    EXPECT_EQ(show.goodsShown(), 27);
+    ASSERT_EQ(show.shelves.size(), 4u);
+    EXPECT_NE(show.shelves[0]->find("Slot19/Goods"), nullptr);
+    EXPECT_EQ(show.shelves[0]->find("Slot20/Goods"), nullptr);
+    EXPECT_EQ(show.shelves[1]->find("Slot0/Goods"), nullptr);
+    // The prices of the run's records, on the tags of the stocked shelves only.
+    ASSERT_GE(show.priceRecords.size(), 6u);
+    show.priceRecords[5]->SetOwn_Price = 6.5f;
+    show.start();
+    EXPECT_EQ(text(show.prices[0]), "$6.50");
+    EXPECT_TRUE(show.priceTags[0]->activeSelf());
+    EXPECT_TRUE(show.priceTags[3]->activeSelf());
+    EXPECT_FALSE(show.priceTags[1]->activeSelf());
+    EXPECT_FALSE(show.priceTags[2]->activeSelf());
+    // Both boards, over the door outside and inside, carry the name; the sign shows open.
+    ASSERT_EQ(show.nameBoards.size(), 2u);
+    for (const Ref<WorldText>& board : show.nameBoards) EXPECT_EQ(text(board), "Corner Threads");
+    EXPECT_TRUE(show.openFace->activeSelf());
+    EXPECT_FALSE(show.closedFace->activeSelf());
+}
+
+TEST_F(MenuStore, BeforeTheStoreIsNamedAndStockedTheStreetShowsItsOwnName) {
+    Settings::SetInt("ShirtShelf_Count", 6);  // the first day: nothing is restored yet
+    Settings::SetString("ShirtShelf_Kind", "Shirt");
+    StoreShowcase& show = menu();
+    EXPECT_EQ(show.goodsShown(), 0);
+    ASSERT_EQ(show.nameBoards.size(), 2u);
+    EXPECT_EQ(text(show.nameBoards[1]), "THREAD & TILL");
+    EXPECT_TRUE(show.closedFace->activeSelf());
+    for (const Ref<GameObject>& tag : show.priceTags) EXPECT_FALSE(tag->activeSelf());
 }
 
 }  // namespace
