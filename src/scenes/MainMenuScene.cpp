@@ -45,8 +45,10 @@ void buildTour(Scene& s, MenuHandler_Cloth& menu) {
     cam.depth = 5;
     auto& flight = tour.addComponent<CameraFlight>();
     flight.duration = MenuHandler_Cloth::kCutsceneSeconds;
-    flight.points = {{-3.0f, 2.2f, 9.0f},         {0.0f, 1.8f, 4.0f},
-                     inStore(0.0f, 1.7f, 8.6f),   inStore(0.6f, 1.7f, 5.0f),
+    // In through the door over its sign (the sign hangs in the middle of the doorway, its top
+    // at 1.76; the door is 2.4 high).
+    flight.points = {{-3.0f, 2.2f, 9.0f},         {0.5f, 2.1f, 4.0f},
+                     inStore(0.4f, 2.1f, 8.6f),   inStore(0.6f, 1.8f, 5.0f),
                      inStore(-2.0f, 1.7f, 0.8f),  inStore(-2.2f, 1.7f, -3.6f),
                      inStore(-0.6f, 1.8f, -5.6f), inStore(2.2f, 1.7f, -4.2f),
                      inStore(2.0f, 1.7f, 0.0f),   inStore(-1.8f, 2.5f, 1.4f)};

@@ -80,7 +80,8 @@ StoreShowcase& shop(GameObject& street, bool solid) {
         {store::kHalfW * 2 + store::kWallT * 2, fascia, store::kWallT}, kWall);
     decorBox(street, "FasciaTrim", {0, 4.62f, -store::kWallT * 0.5f},
              {store::kHalfW * 2 + 0.7f, 0.08f, store::kWallT + 0.12f}, kTrimColor);
-    decorBox(street, "Roof", {0, top + 0.06f, -(store::kHalfD + store::kWallT)},
+    // The roof lies on the store's ceiling (0.1 thick), not in it: no two faces in one plane.
+    decorBox(street, "Roof", {0, top + 0.17f, -(store::kHalfD + store::kWallT)},
              {store::kHalfW * 2 + store::kWallT * 2, 0.12f, store::kHalfD * 2 + store::kWallT},
              Color::rgb(96, 90, 88));
     awning(street);

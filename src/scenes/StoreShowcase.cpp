@@ -50,7 +50,7 @@ void StoreShowcase::start() {
                 ? priceRecords[static_cast<size_t>(*product)].get()
                 : nullptr;
         if (k < prices.size() && prices[k] && record)
-            prices[k]->text = moneyText(record->SetOwn_Price);
+            prices[k]->text = formatFixed(record->SetOwn_Price, 1) + " $";  // as the shelf's tag
         if (k < priceTags.size() && priceTags[k]) priceTags[k]->setActive(record != nullptr);
     }
     if (Settings::GetInt("Storename") == 1) {

@@ -131,7 +131,7 @@ TEST_F(MenuStore, TheStreetShowsTheStockPricesAndNameThePlayerLeft) {
     ASSERT_GE(show.priceRecords.size(), 6u);
     show.priceRecords[5]->SetOwn_Price = 6.5f;
     show.start();
-    EXPECT_EQ(text(show.prices[0]), "$6.50");
+    EXPECT_EQ(text(show.prices[0]), "6.5 $");  // as the store's own tag shows it
     EXPECT_TRUE(show.priceTags[0]->activeSelf());
     EXPECT_TRUE(show.priceTags[3]->activeSelf());
     EXPECT_FALSE(show.priceTags[1]->activeSelf());
