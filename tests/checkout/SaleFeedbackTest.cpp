@@ -22,16 +22,11 @@ protected:
         const Rect r = UIRect::screenRect(o, {1280, 720});
         return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     }
-    struct Payment {
-        const char* name;
-        void (CashCounterHandler_Cloth::*pay)();
-    };
 };
 
 TEST_F(SaleFeedbackTest, TheAmountFloatsFromTheCounterToTheCashChipAndTheBarGlows) {
-    for (const Payment& p : {Payment{"cash", &CashCounterHandler_Cloth::paymentsuccess},
-                             Payment{"card", &CashCounterHandler_Cloth::paymentsuccess_card}}) {
-        SCOPED_TRACE(p.name);
+    for (bool cash : {true, false}) {
+        SCOPED_TRACE(cash ? "cash" : "card");
         load(1);
         SaleFeedback* feedback = SaleFeedback::instance.get();
         ASSERT_NE(feedback, nullptr);
@@ -41,7 +36,10 @@ TEST_F(SaleFeedbackTest, TheAmountFloatsFromTheCounterToTheCashChipAndTheBarGlow
         ASSERT_FALSE(glow->activeSelf());
 
         counter->totalbill_ = 12.4f;
-        (counter->*p.pay)();
+        if (cash)
+            counter->paymentsuccess();
+        else
+            counter->paymentsuccess_card();
         EXPECT_TRUE(amount->activeSelf());
         EXPECT_TRUE(glow->activeSelf());
         EXPECT_EQ(feedback->amountText->text, "+ $12.40");
