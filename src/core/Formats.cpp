@@ -17,6 +17,12 @@ std::string formatFixed(float value, int decimals) {
     return s;
 }
 
+std::string moneyText(float amount) {
+    std::string digits = formatFixed(amount, 2);
+    if (!digits.empty() && digits[0] == '-') return "-$" + digits.substr(1);
+    return "$" + digits;
+}
+
 std::string formatInt(int32_t value) {
     return std::to_string(value);
 }

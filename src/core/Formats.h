@@ -10,5 +10,7 @@ namespace sg {
 /// with a '.' whatever the system's locale.
 std::string formatFixed(float value, int decimals);
 std::string formatInt(int32_t value);
+/// Money as the player reads it: a dollar sign and two decimals ("$5.20", "-$1.50").
+std::string moneyText(float amount);
 
 }  // namespace sg

@@ -5,6 +5,8 @@
 
 #include "ads/AdsManager.h"
 #include "core/Formats.h"
+#include "core/LevelUpCard.h"
+#include "core/SaleFeedback.h"
 #include "customers/CustomerHandler_Coth.h"
 #include "frontend/AudioManager.h"
 #include "input/InputManager.h"
@@ -26,6 +28,7 @@ void GpManager_Cloth::updatecash(float values) {
     float cash = Settings::GetFloat("Totalcash") + values;
     Settings::SetFloat("Totalcash", cash);
     setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
+    SaleFeedback::sale(values);
     UpdateProgress();
     // The items sold leave the store with their customer: saved at the end of this frame.
     stockChanged();
@@ -45,6 +48,8 @@ void GpManager_Cloth::UpdateProgress() {
         Settings::SetFloat("progrescash", 0.0f);
         if (bar) bar->setFillAmount(0.0f);
         fill = 0.0f;
+        // The card is drawn over the rate-us question: it is read first.
+        LevelUpCard::reached(Settings::GetInt("levelno"));
         if (Settings::GetInt("rateus") == 0) setActive(rateUs_Panel, true);
     }
     if (Settings::GetInt("guideplayer") == 0 && fill == 0.3f) setActive(bouns_given, true);

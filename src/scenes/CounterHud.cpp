@@ -127,8 +127,9 @@ void buildKeypad(GameObject& pad, cardpaymentHandler_Cloth& keypad) {
 void buildCounterHud(Scene& s, GpManager_Cloth& hub, CashCounterHandler_Cloth& counter) {
     GameObject& root = canvas(s, "CounterCanvas", 5);
 
-    // The bill, under the objective line while the player is behind the counter.
-    GameObject& bill = panel(root, "BillChip", anchor::Top, {0, 172}, {280, 54}, kPanel, 16);
+    // The bill, at the bottom in the middle while the player is behind the counter: below the
+    // counter's top, clear of the customer's face, between the payment panels.
+    GameObject& bill = panel(root, "BillChip", anchor::Bottom, {0, -52}, {280, 54}, kPanel, 16);
     panel(bill, "Accent", anchor::Left, {14, 0}, {8, 34}, kAccent, 4);
     label(bill, "Caption", "BILL", anchor::Left, {62, 0}, {70, 24}, 18, kCaption, TextAlign::Left);
     counter.TotalCash_txt = &label(bill, "Value", "0.0 $", anchor::Right, {-80, 0}, {140, 40}, 30,
@@ -160,8 +161,8 @@ void buildCounterHud(Scene& s, GpManager_Cloth& hub, CashCounterHandler_Cloth& c
     // Card: the instructions on the left, the keypad on the right.
     GameObject& cardTexts =
         card(root, "CardPaymentTexts", anchor::Left, {190, 20}, {340, 180}, "Card payment", kBlue);
-    label(cardTexts, "Hint", "Type the bill shown above on the keypad, then confirm.", anchor::Top,
-          {0, 112}, {290, 70}, 20, kText);
+    label(cardTexts, "Hint", "Type the bill shown at the bottom on the keypad, then confirm.",
+          anchor::Top, {0, 112}, {290, 70}, 20, kText);
     cardTexts.setActive(false);
     counter.CardPaymentPaneltxt = &cardTexts;
 

@@ -4,9 +4,11 @@
 #include "scenes/CustomerFigures.h"
 
 #include "checkout/CashReceive_Cloth.h"
+#include "platform/anim/Animator.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/AnimatorEntryState.h"
 #include "scenes/Decor.h"
 #include "scenes/SceneKit.h"
 
@@ -299,12 +301,14 @@ const std::vector<CustomerLook>& customerLooks() {
     return kLooks;
 }
 
-FigureParts buildCustomerFigure(GameObject& figure, const CustomerLook& l) {
-    FigureParts parts;
+PersonParts buildPersonFigure(GameObject& figure, const CustomerLook& l) {
+    PersonParts parts;
     const float b = l.build;
     const float s = l.height / kBaseHeight;
+    blobShadow(figure, {0, 0.014f, 0}, {0.9f * b, 0.7f}, 0.2f);
     GameObject& model = figure.createChild("Model");
     model.setLocalScale({s, s, s});
+    parts.model = &model;
 
     const Color legColour = l.skirt ? l.skin : l.bottom;
     const float legWidth = l.skirt ? 0.12f : 0.16f;
@@ -332,13 +336,32 @@ FigureParts buildCustomerFigure(GameObject& figure, const CustomerLook& l) {
         GameObject& hand = arm.createChild("Hand");
         hand.setLocalPosition({0, -0.6f, 0});
         ball(hand, "Palm", {0, 0, 0}, {0.09f, 0.11f, 0.09f}, l.skin);
-        if (side < 0)
-            parts.handBag = &buildBag(hand, static_cast<int>(l.height * 100.0f));
-        else
-            parts.payments = buildPayments(hand);
+        (side < 0 ? parts.handL : parts.handR) = &hand;
     }
-    parts.angryEmoji = &buildAngrySign(model);
     return parts;
+}
+
+FigureParts buildCustomerFigure(GameObject& figure, const CustomerLook& l) {
+    FigureParts parts;
+    const PersonParts person = buildPersonFigure(figure, l);
+    parts.handBag = &buildBag(*person.handL, static_cast<int>(l.height * 100.0f));
+    parts.payments = buildPayments(*person.handR);
+    parts.angryEmoji = &buildAngrySign(*person.model);
+    return parts;
+}
+
+GameObject& buildPerson(GameObject& parent, const char* name, Vec3 at, float yaw,
+                        const CustomerLook& look) {
+    registerCustomerClips();
+    GameObject& person = parent.createChild(name);
+    person.setLocalPosition(at);
+    person.setLocalRotation(Quat::axisAngle(Vec3::up(), yaw));
+    buildPersonFigure(person, look);
+    // Where one looks at the person: the face (the figure's own head moves with its clips).
+    person.createChild("Head").setLocalPosition({0, look.height - 0.13f, 0});
+    person.addComponent<Animator>().controller = kCustomerController;
+    person.addComponent<AnimatorEntryState>().state = "Idle";
+    return person;
 }
 
 }  // namespace sg

@@ -54,7 +54,22 @@ void registerCustomerClips();
 /// The 29 people of the store, all different; customers take them in order.
 const std::vector<CustomerLook>& customerLooks();
 
-/// Builds the visible person under `figure` and returns its hand bag, angry sign and payments.
+/// The parts of a person's figure that props hang on.
+struct PersonParts {
+    GameObject* model = nullptr;  ///< "Model", scaled to the person's height
+    GameObject* handL = nullptr;
+    GameObject* handR = nullptr;
+};
+/// Builds the visible person under `figure` (with a soft shadow at its feet).
+PersonParts buildPersonFigure(GameObject& figure, const CustomerLook& look);
+
+/// Builds the visible customer under `figure` and returns its hand bag, angry sign and payments.
 FigureParts buildCustomerFigure(GameObject& figure, const CustomerLook& look);
+
+/// A person standing at `at` under `parent`, facing +z turned by `yaw` degrees, breathing
+/// ("Idle" on a customer's animator), with an empty "Head" at its face to look at: the story's
+/// seller and buyer.
+GameObject& buildPerson(GameObject& parent, const char* name, Vec3 at, float yaw,
+                        const CustomerLook& look);
 
 }  // namespace sg

@@ -22,71 +22,26 @@
 #include "scenes/Decor.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
+#include "scenes/StoreRoom.h"
 #include "store/ShelfHandler_Cloth.h"
 
 namespace sg {
 
 namespace {
 
-constexpr Color kFloor = Color::rgb(196, 160, 118);
-constexpr Color kFloorStripe = Color::rgb(182, 146, 104);
-constexpr Color kWall = Color::rgb(238, 232, 220);
-constexpr Color kWallAccent = Color::rgb(84, 120, 140);
-constexpr Color kTrim = Color::rgb(90, 64, 44);
-constexpr Color kShelfWood = Color::rgb(150, 108, 72);
-constexpr Color kGlass = Color::rgb(170, 214, 236, 1.0f);
-constexpr Color kCounter = Color::rgb(70, 92, 120);
-constexpr Color kCounterTop = Color::rgb(226, 214, 190);
-/// Where the carried box rides, in the camera's frame: right of and below the aim.
-constexpr Vec3 kHoldPoint{0.6f, -0.66f, 1.35f};
+/// Where the carried box rides, in the camera's frame: right of and below the aim. (A throw
+/// starts from here, so where a thrown box lands follows from it.)
+constexpr Vec3 kHoldPoint{0.6f, -0.76f, 1.35f};
 
-// Room interior: x -6..6, z -8..8, floor at 0, ceiling at 3.4. The door is in the front wall
-// (z = 8), the cash counter on the right near the front, shelves along the back half.
-constexpr float kHalfW = 6.0f, kHalfD = 8.0f, kHeight = 3.4f, kWallT = 0.25f;
+using store::kHalfD;
+using store::kHalfW;
+using store::kWallT;
 
+// The room (StoreRoom.h): the door is in the front wall (z = 8), the cash counter on the right
+// near the front, shelves along the back half. Outside the door, the street.
 void buildRoom(Scene& s) {
     GameObject& room = s.createObject("Room");
-    // The floor stands on one collider; what is seen of it is planks of the same height side by
-    // side, in two shades. (Stripes laid on top showed their thin sides as dashed lines.)
-    colliderBox(room, "Floor", {0, -0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1});
-    static_assert(kHalfW * 2 + 1 == 13.0f, "the planks are 1 m wide, centred on whole metres");
-    for (int i = -6; i <= 6; ++i)
-        decorBox(room, "FloorPlank", {static_cast<float>(i), -0.05f, 0},
-                 {1.0f, 0.1f, kHalfD * 2 + 1}, i % 2 != 0 ? kFloorStripe : kFloor);
-    decorBox(room, "Ceiling", {0, kHeight + 0.05f, 0}, {kHalfW * 2 + 1, 0.1f, kHalfD * 2 + 1},
-             Color::rgb(246, 244, 240));
-    // Side and back walls, with a coloured band at the bottom.
-    solidBox(room, "WallLeft", {-kHalfW - kWallT / 2, kHeight / 2, 0},
-             {kWallT, kHeight, kHalfD * 2}, kWall);
-    solidBox(room, "WallRight", {kHalfW + kWallT / 2, kHeight / 2, 0},
-             {kWallT, kHeight, kHalfD * 2}, kWall);
-    solidBox(room, "WallBack", {0, kHeight / 2, -kHalfD - kWallT / 2},
-             {kHalfW * 2, kHeight, kWallT}, kWall);
-    decorBox(room, "BandLeft", {-kHalfW + 0.01f, 0.5f, 0}, {0.02f, 1.0f, kHalfD * 2}, kWallAccent);
-    decorBox(room, "BandRight", {kHalfW - 0.01f, 0.5f, 0}, {0.02f, 1.0f, kHalfD * 2}, kWallAccent);
-    decorBox(room, "BandBack", {0, 0.5f, -kHalfD + 0.01f}, {kHalfW * 2, 1.0f, 0.02f}, kWallAccent);
-    // Front wall with the door gap (x -1.1..1.1, up to 2.4) and two shop windows.
-    const float doorHalf = 1.1f, doorTop = 2.4f, fz = kHalfD + kWallT / 2;
-    solidBox(room, "WallFrontLeftEdge", {-5.55f, kHeight / 2, fz}, {0.9f, kHeight, kWallT}, kWall);
-    solidBox(room, "WallFrontRightEdge", {5.55f, kHeight / 2, fz}, {0.9f, kHeight, kWallT}, kWall);
-    solidBox(room, "WallFrontLeftInner", {-1.6f, kHeight / 2, fz}, {1.0f, kHeight, kWallT}, kWall);
-    solidBox(room, "WallFrontRightInner", {1.6f, kHeight / 2, fz}, {1.0f, kHeight, kWallT}, kWall);
-    for (float side : {-1.0f, 1.0f}) {
-        float cx = side * 3.6f;
-        solidBox(room, "WindowSill", {cx, 0.45f, fz}, {3.0f, 0.9f, kWallT}, kWall);
-        solidBox(room, "WindowHead", {cx, 3.0f, fz}, {3.0f, 0.8f, kWallT}, kWall);
-        auto& glass = solidBox(room, "WindowGlass", {cx, 1.75f, fz}, {3.0f, 1.7f, 0.04f}, kGlass);
-        glass.getComponent<MeshRenderer>()->emission = 0.55f;
-        decorBox(room, "WindowFrame", {cx, 1.75f, fz - 0.06f}, {0.06f, 1.7f, 0.06f}, kTrim);
-    }
-    solidBox(room, "DoorLintel", {0, (doorTop + kHeight) / 2, fz},
-             {doorHalf * 2, kHeight - doorTop, kWallT}, kWall);
-    decorBox(room, "DoorFrameL", {-doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f},
-             kTrim);
-    decorBox(room, "DoorFrameR", {doorHalf, doorTop / 2, fz - 0.13f}, {0.08f, doorTop, 0.06f},
-             kTrim);
-    decorBox(room, "DoorMat", {0, 0.005f, kHalfD - 0.7f}, {2.0f, 0.01f, 1.1f},
-             Color::rgb(92, 70, 60));
+    store::buildRoom(room, true);
     // The street outside the door, where deliveries are left: the player may step out to fetch
     // them, as far as invisible bounds (rays pass through them) a little way along the street.
     solidBox(room, "Street", {0, -0.06f, kHalfD + 6}, {40, 0.1f, 10}, Color::rgb(120, 124, 128));
@@ -98,45 +53,36 @@ void buildRoom(Scene& s) {
         b.setLayer(Layers::IgnoreRaycast);
         b.addComponent<BoxCollider>().size = size;
     };
+    const float fz = kHalfD + kWallT / 2;
     const float streetFar = kHalfD + 11.0f, streetHalf = 14.0f;
     bound("StreetBoundFar", {0, 1.2f, streetFar}, {streetHalf * 2, 2.4f, 0.2f});
     bound("StreetBoundLeft", {-streetHalf, 1.2f, (fz + streetFar) / 2},
           {0.2f, 2.4f, streetFar - fz});
     bound("StreetBoundRight", {streetHalf, 1.2f, (fz + streetFar) / 2},
           {0.2f, 2.4f, streetFar - fz});
-    // Lamps: a row of ceiling panels and the lights that go with them.
-    for (float z : {-5.0f, 0.0f, 5.0f}) {
-        for (float x : {-3.0f, 3.0f}) {
-            auto& lamp = decorBox(room, "Lamp", {x, kHeight - 0.02f, z}, {1.4f, 0.04f, 0.5f},
-                                  Color::rgb(255, 250, 236));
-            lamp.getComponent<MeshRenderer>()->emission = 1.0f;
-            pointLight(s, "LampLight", {x, kHeight - 0.4f, z}, Color::rgb(255, 244, 226), 1.0f,
-                       9.0f);
-        }
-    }
+    // A little daylight through the windows; the lamps do most of the lighting, over a dim,
+    // warm ambient, so that their pools and the darker corners give the room its depth.
     GameObject& sun = s.createObject("Daylight");
     sun.setLocalRotation(Quat::euler(50, -30, 0));
     auto& l = sun.addComponent<Light>();
     l.type = Light::Directional;
     l.color = Color::rgb(255, 248, 236);
-    l.intensity = 0.35f;
+    l.intensity = 0.16f;
+    GameObject& ambient = s.createObject("Ambient");
+    auto& a = ambient.addComponent<Light>();
+    a.type = Light::Ambient;
+    a.color = Color::rgb(255, 240, 218);
+    a.intensity = 0.2f;
 }
 
 GameObject& buildNameBoard(Scene& s) {
     GameObject& board = s.createObject("NameBoard");
     board.setTag("boardname");
-    board.setLocalPosition({0, 2.9f, kHalfD - 0.12f});
+    board.setLocalPosition(store::kNameBoardAt);
     board.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));  // faces into the store
     auto& col = board.addComponent<BoxCollider>();
     col.size = {3.6f, 0.7f, 0.12f};
-    decorBox(board, "BoardFrame", {0, 0, -0.01f}, {3.8f, 0.8f, 0.08f}, kTrim);
-    decorBox(board, "BoardFace", {0, 0, 0.02f}, {3.6f, 0.62f, 0.04f}, Color::rgb(36, 52, 70));
-    GameObject& text = board.createChild("StoreNameText");
-    text.setLocalPosition({0, 0, 0.06f});
-    auto& wt = text.addComponent<WorldText>();
-    wt.text = "YOUR STORE";
-    wt.height = 0.28f;
-    wt.color = Color::rgb(255, 214, 120);
+    store::buildNameBoardLook(board);
     return board;
 }
 
@@ -167,33 +113,33 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
     auto& gm = hubObj.addComponent<GpManager_Cloth>();
 
     // The four shelves; only the first answers during the tutorial.
-    gm.ShelfManagers[0] =
-        &buildShelf(s, "Shelf_1", "Shelf1", "Shirt", "SHIRTS", {-5.5f, 0, -1.5f}, 90);
-    gm.ShelfManagers[1] =
-        &buildShelf(s, "Shelf_2", "shelf", "Pant", "PANTS", {-5.5f, 0, -5.2f}, 90);
-    gm.ShelfManagers[2] =
-        &buildShelf(s, "Shelf_3", "shelf", "Shoes", "SHOES", {5.5f, 0, -5.2f}, -90);
-    gm.ShelfManagers[3] = &buildShelf(s, "Shelf_4", "shelf", "Bag", "BAGS", {5.5f, 0, -1.5f}, -90);
+    static constexpr const char* kShelfNames[4] = {"Shelf_1", "Shelf_2", "Shelf_3", "Shelf_4"};
+    static constexpr const char* kShelfTags[4] = {"Shelf1", "shelf", "shelf", "shelf"};
+    static constexpr const char* kShelfKinds[4] = {"Shirt", "Pant", "Shoes", "Bag"};
+    static constexpr const char* kShelfSigns[4] = {"SHIRTS", "PANTS", "SHOES", "BAGS"};
+    for (size_t k = 0; k < 4; ++k)
+        gm.ShelfManagers[k] =
+            &buildShelf(s, kShelfNames[k], kShelfTags[k], kShelfKinds[k], kShelfSigns[k],
+                        store::kShelves[k].at, store::kShelves[k].yaw);
 
     // Cash counter on the right near the door; the cashier stands between it and the wall.
     GameObject& counter = s.createObject("CashCounter");
-    counter.setLocalPosition({4.2f, 0, 4.2f});
+    counter.setLocalPosition(store::kCounterAt);
     auto& cc = counter.addComponent<BoxCollider>();
     cc.center = {0, 0.55f, 0};
     cc.size = {0.9f, 1.1f, 3.0f};
     counter.addComponent<Outline>();
-    decorBox(counter, "Body", {0, 0.5f, 0}, {0.9f, 1.0f, 3.0f}, kCounter);
-    decorBox(counter, "Top", {0, 1.04f, 0}, {1.0f, 0.08f, 3.1f}, kCounterTop);
-    decorBox(counter, "Till", {0.15f, 1.2f, 0.9f}, {0.45f, 0.25f, 0.4f}, Color::rgb(52, 56, 64));
-    decorBox(counter, "Keypad", {0.1f, 1.1f, -0.6f}, {0.25f, 0.05f, 0.3f}, Color::rgb(40, 40, 46));
+    store::buildCounterLook(counter);
 
     GameObject& counterSpot = s.createObject("CashCounterPosition");
     counterSpot.setLocalPosition({5.2f, 0, 4.2f});
     counterSpot.setLocalRotation(Quat::axisAngle(Vec3::up(), -90));
 
     GameObject& counterPlayer = s.createObject("CashCounterPlayer");
-    counterPlayer.setLocalPosition({5.3f, 1.75f, 4.2f});
-    counterPlayer.setLocalRotation(Quat::euler(28, -90, 0));
+    // Back by the wall and looking down a little: the customer's head and face show under the
+    // top of the HUD, the counter's top and what lies on it below them.
+    counterPlayer.setLocalPosition({5.55f, 1.72f, 4.2f});
+    counterPlayer.setLocalRotation(Quat::euler(15, -90, 0));
     auto& counterCam = counterPlayer.addComponent<Camera>();
     counterCam.depth = 1;
     counterCam.fieldOfView = 55;
@@ -206,31 +152,24 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
     // anywhere on it finds the computer.
     GameObject& desk = s.createObject("ComputerDesk");
     desk.setTag("laptop");
-    desk.setLocalPosition({0, 0, -7.2f});
+    desk.setLocalPosition(store::kDeskAt);
     auto& deskCol = desk.addComponent<BoxCollider>();
     deskCol.center = {0, 0.71f, 0};
     deskCol.size = {1.8f, 1.42f, 0.8f};
     desk.addComponent<Outline>();
     desk.addComponent<ComputerShop_Cloth>();
-    decorBox(desk, "Desk", {0, 0.4f, 0}, {1.8f, 0.8f, 0.8f}, kShelfWood);
-    decorBox(desk, "Screen", {0, 1.15f, -0.1f}, {0.9f, 0.55f, 0.05f}, Color::rgb(30, 34, 40));
-    auto& glow = decorBox(desk, "ScreenGlow", {0, 1.15f, -0.07f}, {0.82f, 0.47f, 0.01f},
-                          Color::rgb(90, 170, 230));
-    glow.getComponent<MeshRenderer>()->emission = 0.9f;
+    store::buildDeskLook(desk);
 
     // The dustbin by the counter; its lid opens while the player carries a box and looks at it.
     GameObject& bin = s.createObject("Dustbin");
     bin.setTag("distbin");
-    bin.setLocalPosition({2.9f, 0, 6.9f});
+    bin.setLocalPosition(store::kBinAt);
     auto& binCol = bin.addComponent<BoxCollider>();
     binCol.center = {0, 0.43f, 0};
     binCol.size = {0.62f, 0.86f, 0.62f};
     bin.addComponent<Outline>();
     bin.addComponent<Animator>().controller = kDustbinController;
-    shape(bin, "Body", MeshShape::Cylinder, {0, 0.4f, 0}, {0.6f, 0.8f, 0.6f},
-          Color::rgb(70, 120, 80));
-    shape(bin, "Lid", MeshShape::Cylinder, {0, 0.83f, 0}, {0.64f, 0.06f, 0.64f},
-          Color::rgb(56, 96, 64));
+    store::buildBinLook(bin);
 
     // The open/closed sign on the door: a board with an "OPEN" face and a "CLOSED" face, of which
     // one shows at a time. Each tap flips the board round to show the other face.
@@ -238,26 +177,16 @@ void buildGamePlayScene(Scene& s, SceneTemplates& templates, const GameConfig& c
                              hingeClip("Board", Vec3::up(), -180.0f, 0.0f, 0.4f));
     GameObject& sign = s.createObject("ShopSign");
     sign.setTag("shopopen");
-    sign.setLocalPosition({0.0f, 1.6f, kHalfD - 0.05f});
+    sign.setLocalPosition(store::kSignAt);
     sign.setLocalRotation(Quat::axisAngle(Vec3::up(), 180));
     sign.addComponent<BoxCollider>().size = {0.7f, 0.32f, 0.05f};
     sign.addComponent<Outline>();
     auto& signAnim = sign.addComponent<Animator>();
     signAnim.controller = "shopsign";
     GameObject& signBoard = sign.createChild("Board");
-    auto signFace = [&signBoard](const char* name, Color plate) -> GameObject& {
-        GameObject& face = signBoard.createChild(name);
-        decorBox(face, "Plate", {0, 0, 0}, {0.7f, 0.32f, 0.03f}, plate);
-        GameObject& label = face.createChild("Text");
-        label.setLocalPosition({0, 0, 0.03f});
-        auto& wt = label.addComponent<WorldText>();
-        wt.text = name;
-        wt.height = 0.12f;
-        return face;
-    };
     auto& shopSign = sign.addComponent<ShopOpen_Close>();
-    shopSign.OPentxt = Ref<GameObject>(&signFace("OPEN", palette::kGreen));
-    shopSign.CloseText = Ref<GameObject>(&signFace("CLOSED", palette::kRed));
+    shopSign.OPentxt = Ref<GameObject>(&store::buildSignFace(signBoard, "OPEN", palette::kGreen));
+    shopSign.CloseText = Ref<GameObject>(&store::buildSignFace(signBoard, "CLOSED", palette::kRed));
     shopSign.OPentxt->setActive(false);  // closed until the sign starts and shows the store's state
     shopSign.PlayAnimations = Ref<Animator>(&signAnim);
 

@@ -4,8 +4,10 @@
 
 #include "checkout/MessageTimeout.h"
 #include "core/GpManager_Cloth.h"
+#include "core/LevelUpCard.h"
 #include "core/ModalPanel.h"
 #include "core/PlayerNotice.h"
+#include "core/SaleFeedback.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchLayout.h"
 #include "platform/object/World.h"
@@ -121,6 +123,20 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     fillImg->filled = true;
     fillImg->setFillAmount(0.0f);
     h.progressBar = fillImg;
+    // A sale's feedback: the bar glows, the amount floats from the counter to the cash chip.
+    GameObject& glow = panel(track, "ProgressGlow", anchor::Center, {0, 0}, {72, 22},
+                             Color::rgb(255, 236, 160, 0.0f), 11);
+    glow.setActive(false);
+    GameObject& feedback = hud.createChild("SaleFeedback");
+    feedback.addComponent<UIRect>();
+    auto& sale = feedback.addComponent<SaleFeedback>();
+    GameObject& amount = feedback.createChild("SaleAmount");
+    amount.addComponent<UIRect>().place(sale.fromAnchor, sale.fromCenter, sale.size);
+    sale.amountText = &label(amount, "Text", "", anchor::Center, {0, 0}, sale.size, 34,
+                             Color::rgb(120, 236, 140));
+    amount.setActive(false);
+    sale.amount = &amount;
+    sale.glow = glow.getComponent<Image>();
 
     GameObject& obj = panel(hud, "ObjectivePanel", anchor::Top, {0, 112}, {700, 48},
                             Color::rgb(24, 30, 44, 0.8f), 24);
@@ -223,6 +239,22 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
                            {200, 60}, Color::rgb(140, 146, 160), nullptr, {});
     later.onClick.addCall(&switchFor(*later.gameObject(), *rateOuter), "Hide");
     h.rateUsPanel = rateOuter;
+
+    // Made after the rate-us question, so that it is drawn over it when a level brings both.
+    GameObject& levelHolder = panels.createChild("LevelUp");
+    levelHolder.addComponent<UIRect>();
+    auto& levelUp = levelHolder.addComponent<LevelUpCard>();
+    GameObject* levelOuter = nullptr;
+    GameObject& levelCard =
+        dialog(levelHolder, "LevelUpPanel", {560, 340}, "Level up!", levelOuter);
+    levelUp.panel = levelOuter;
+    levelUp.title =
+        &label(levelCard, "Level", "", anchor::Center, {0, -70}, {480, 44}, 34, kAccentDark);
+    levelUp.unlocks =
+        &label(levelCard, "Unlocks", "", anchor::Center, {0, 0}, {480, 80}, 22, kTextDark);
+    Button& levelOk = button(levelCard, "LevelUpClose", "Great!", anchor::Center, {0, 100},
+                             {200, 60}, kGreen, nullptr, {});
+    levelOk.onClick.addCall(&switchFor(*levelOk.gameObject(), *levelOuter), "Hide");
 
     GameObject* bonusOuter = nullptr;
     GameObject& bonusCard = dialog(panels, "BonusPanel", {520, 300}, "Bonus!", bonusOuter);

@@ -10,6 +10,8 @@
 #include "scenes/SceneParts.h"
 #include "scenes/SettingsHud.h"
 #include "scenes/ShopStreet.h"
+#include "scenes/StoreRoom.h"
+#include "scenes/StoreShowcase.h"
 
 namespace sg {
 
@@ -31,21 +33,31 @@ GameObject& menuDialog(GameObject& root, const char* name, Vec2 size, const char
     return card;
 }
 
-/// The store tour: in through the door, along the shelves, round to the counter and back.
+/// A point of the store (StoreRoom.h's frame) where the street stands it (ShopStreet.h).
+Vec3 inStore(float x, float y, float z) {
+    return {x, y + 0.08f, z - (store::kHalfD + store::kWallT)};
+}
+
+/// The store tour: in through the door, along the shelves on one side, past the computer, back
+/// along the other side and round to the counter, then a last look over the whole store.
 void buildTour(Scene& s, MenuHandler_Cloth& menu) {
     GameObject& tour = s.createObject("MenuCutscene");
     auto& cam = tour.addComponent<Camera>();
     cam.depth = 5;
     auto& flight = tour.addComponent<CameraFlight>();
     flight.duration = MenuHandler_Cloth::kCutsceneSeconds;
-    flight.points = {{-3.0f, 2.2f, 9.0f},  {0.5f, 1.8f, 4.5f},   {1.8f, 1.6f, 1.2f},
-                     {1.8f, 1.6f, -1.5f},  {-1.5f, 1.7f, -2.5f}, {-3.2f, 1.6f, -5.0f},
-                     {-2.0f, 1.8f, -8.0f}, {2.5f, 1.7f, -6.5f},  {3.2f, 1.6f, -3.0f},
-                     {0.5f, 2.4f, -1.5f}};
-    flight.targets = {{0.0f, 2.0f, 0.0f},   {1.8f, 1.5f, 0.0f},   {1.8f, 1.4f, -4.0f},
-                      {-1.0f, 1.3f, -5.0f}, {-4.5f, 1.2f, -4.0f}, {-4.5f, 1.2f, -7.0f},
-                      {1.5f, 1.2f, -8.6f},  {4.5f, 1.2f, -6.5f},  {4.5f, 1.2f, -2.0f},
-                      {0.0f, 1.0f, -8.0f}};
+    // In through the door over its sign (the sign hangs in the middle of the doorway, its top
+    // at 1.76; the door is 2.4 high).
+    flight.points = {{-3.0f, 2.2f, 9.0f},         {0.5f, 2.1f, 4.0f},
+                     inStore(0.4f, 2.1f, 8.6f),   inStore(0.6f, 1.8f, 5.0f),
+                     inStore(-2.0f, 1.7f, 0.8f),  inStore(-2.2f, 1.7f, -3.6f),
+                     inStore(-0.6f, 1.8f, -5.6f), inStore(2.2f, 1.7f, -4.2f),
+                     inStore(2.0f, 1.7f, 0.0f),   inStore(-1.8f, 2.5f, 1.4f)};
+    flight.targets = {{0.0f, 2.0f, 0.0f},          inStore(0.0f, 1.6f, 2.0f),
+                      inStore(0.0f, 1.4f, -4.0f),  inStore(-5.5f, 1.1f, -1.5f),
+                      inStore(-5.5f, 1.0f, -1.5f), inStore(-5.5f, 1.0f, -5.2f),
+                      inStore(0.0f, 1.0f, -7.2f),  inStore(5.5f, 1.0f, -5.2f),
+                      inStore(4.2f, 1.0f, 4.2f),   inStore(1.5f, 0.8f, -4.0f)};
     GameObject& ui = tour.createChild("TourCanvas");
     ui.addComponent<Canvas>().sortOrder = 5;
     ui.addComponent<UIRect>();
@@ -59,8 +71,11 @@ void buildTour(Scene& s, MenuHandler_Cloth& menu) {
 
 }  // namespace
 
-void buildMainMenuScene(Scene& s, SceneTemplates&, const GameConfig&) {
-    buildShopStreet(s, false, "THREAD & TILL");
+void buildMainMenuScene(Scene& s, SceneTemplates& templates, const GameConfig&) {
+    // The player's own store on the street: its stock, prices and name as they were left.
+    ShopStreet street = buildShopStreet(s, false, "THREAD & TILL");
+    street.showcase->priceRecords = templates.prices;
+    street.showcase->nameBoards.emplace_back(street.board);
 
     GameObject& camObj = s.createObject("MenuCamera");
     camObj.setLocalPosition({-8.0f, 2.0f, 10.5f});

@@ -54,6 +54,22 @@ GameObject& colliderBox(GameObject& parent, const std::string& name, Vec3 center
     return o;
 }
 
+WorldText& worldText(GameObject& parent, const std::string& name, Vec3 at, const std::string& text,
+                     float height, Color c) {
+    GameObject& o = parent.createChild(name);
+    o.setLocalPosition(at);
+    auto& wt = o.addComponent<WorldText>();
+    wt.text = text;
+    wt.height = height;
+    wt.color = c;
+    return wt;
+}
+
+GameObject& blobShadow(GameObject& parent, Vec3 at, Vec2 size, float alpha) {
+    return shape(parent, "Shadow", MeshShape::Blob, at, {size.x, 1.0f, size.y},
+                 Color{0, 0, 0, alpha});
+}
+
 GameObject& pointLight(Scene& scene, const std::string& name, Vec3 at, Color c, float intensity,
                        float range) {
     GameObject& o = scene.createObject(name);

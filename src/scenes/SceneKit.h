@@ -38,6 +38,12 @@ GameObject& decorBox(Scene& scene, const std::string& name, Vec3 center, Vec3 si
 GameObject& colliderBox(GameObject& parent, const std::string& name, Vec3 center, Vec3 size);
 GameObject& shape(GameObject& parent, const std::string& name, MeshShape s, Vec3 center, Vec3 size,
                   Color c);
+/// A text standing in the world at `at`, readable from the parent's +z side.
+WorldText& worldText(GameObject& parent, const std::string& name, Vec3 at, const std::string& text,
+                     float height, Color c = palette::kText);
+/// A soft round shadow on the ground under `parent`: a see-through blob `size` across (x, z)
+/// lying at `at`, its discs each of the given darkness.
+GameObject& blobShadow(GameObject& parent, Vec3 at, Vec2 size, float alpha = 0.16f);
 GameObject& pointLight(Scene& scene, const std::string& name, Vec3 at, Color c, float intensity,
                        float range);
 /// Adds a box collider that fills the object's unit mesh.

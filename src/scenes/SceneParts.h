@@ -55,6 +55,17 @@ HudRefs buildGameplayHud(Scene& scene, GpManager_Cloth& hub);
 void buildLoadingOverlay(Scene& scene, Ref<GameObject>& screen, Ref<Slider>& bar);
 
 class ShelfHandler_Cloth;
+class WorldText;
+/// What a shelf unit's look is made of: its 24 slots (in filling order, each scaled as the goods
+/// on it are drawn) and its price tag with the price's text.
+struct ShelfLook {
+    std::vector<GameObject*> slots;
+    GameObject* priceTag = nullptr;
+    WorldText* price = nullptr;
+};
+/// Builds the look of a shelf unit of kind `kind` (0 to 3) under `shelf`, in its frame: x along
+/// it, +z towards the room, on the floor; `sign` is the kind's name on its header.
+ShelfLook buildShelfLook(GameObject& shelf, int kind, const std::string& sign);
 /// A shelf unit facing the room centre at `at` turned by `yaw`; its object carries the shelf.
 ShelfHandler_Cloth& buildShelf(Scene& s, const std::string& name, const std::string& tag,
                                const std::string& kind, const std::string& sign, Vec3 at,

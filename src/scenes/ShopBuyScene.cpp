@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
+#include "scenes/CustomerFigures.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
@@ -30,6 +31,34 @@ using namespace palette;
 
 constexpr Vec3 kSellerAt{-1.2f, 0.08f, 1.3f};
 constexpr Vec3 kPlayerStart{-20.0f, 0.08f, 1.8f};
+
+// Robert, who sells the shop, and Lily, who buys it: dressed as their portraits in the talk.
+const CustomerLook kRobert{1.8f,
+                           1.12f,
+                           Color::rgb(240, 196, 164),
+                           Color::rgb(90, 110, 150),
+                           Color::rgb(236, 222, 190),
+                           Color::rgb(70, 72, 78),
+                           Color::rgb(120, 78, 50),
+                           Color::rgb(90, 90, 96),
+                           HairStyle::Short,
+                           TopStyle::Jacket,
+                           false,
+                           true,
+                           true};
+const CustomerLook kLily{1.66f,
+                         0.9f,
+                         Color::rgb(236, 196, 164),
+                         Color::rgb(214, 84, 120),
+                         Color::rgb(246, 240, 232),
+                         Color::rgb(62, 92, 148),
+                         Color::rgb(240, 240, 236),
+                         Color::rgb(120, 70, 40),
+                         HairStyle::Long,
+                         TopStyle::Tee,
+                         false,
+                         false,
+                         false};
 
 /// A dialog card over a dimmed screen; `low` puts it in the lower half, clear of the board.
 GameObject& storyDialog(GameObject& root, const char* name, Vec2 size, const char* title,
@@ -225,7 +254,7 @@ void buildStoryPanels(Scene& s, ShopPurchaseHandler& story) {
 void buildShopBuyScene(Scene& s) {
     ShopStreet street = buildShopStreet(s, true, "FOR SALE");
     auto& sign =
-        decorBox(*street.root, "ForSaleSign", {-2.5f, 1.75f, 0.0f}, {1.6f, 0.7f, 0.05f}, kRed);
+        decorBox(*street.root, "ForSaleSign", {-3.6f, 1.75f, 0.04f}, {1.6f, 0.7f, 0.05f}, kRed);
     sign.getComponent<MeshRenderer>()->emission = 0.3f;
 
     GameObject& storyObj = s.createObject("ShopPurchase");
@@ -234,8 +263,7 @@ void buildShopBuyScene(Scene& s) {
 
     // The seller waits in front of the shop, turned towards the player's way.
     GameObject& people = s.createObject("People");
-    GameObject& seller = buildFigure(people, "Seller", kSellerAt, 0, Color::rgb(90, 110, 150),
-                                     Color::rgb(90, 90, 96));
+    GameObject& seller = buildPerson(people, "Seller", kSellerAt, 0, kRobert);
     seller.setLocalRotation(Quat::lookRotation({-1.0f, 0.0f, 0.5f}));
     auto& body = seller.addComponent<CapsuleCollider>();  // the player walks round him
     body.center = {0, 0.9f, 0};
@@ -266,8 +294,7 @@ void buildShopBuyScene(Scene& s) {
     flight.points = {{-1.0f, 2.2f, 3.2f}, {0.0f, 2.6f, 6.0f}, {0.0f, 2.8f, 9.5f}};
     flight.targets = {{-1.2f, 1.6f, 1.3f}, {0.0f, 3.0f, 0.0f}, {0.0f, 3.2f, 0.0f}};
     // The new owner stands by the door (the walking player has no body of her own).
-    buildFigure(endCut, "Lily", {-0.4f, 0.08f, 1.6f}, 200, Color::rgb(214, 84, 120),
-                Color::rgb(120, 70, 40));
+    buildPerson(endCut, "Lily", {-0.4f, 0.08f, 1.6f}, 200, kLily);
     // The sale sign comes down a moment into the end cutscene.
     auto& takeDown = endCut.addComponent<DisableObjects_Cloth>();
     takeDown.offobject = &sign;

@@ -3,6 +3,8 @@
 #include "platform/object/World.h"
 #include "platform/scene/Renderables.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StoreRoom.h"
+#include "scenes/StoreShowcase.h"
 
 namespace sg {
 
@@ -10,8 +12,10 @@ namespace {
 
 constexpr Color kWall = Color::rgb(238, 230, 214);
 constexpr Color kTrimColor = Color::rgb(64, 84, 104);
-constexpr Color kAwning = Color::rgb(214, 84, 76);
-constexpr Color kGlass = Color::rgb(170, 214, 236);
+constexpr Color kAwning = Color::rgb(206, 62, 56);
+constexpr Color kAwningLight = Color::rgb(248, 238, 222);
+/// The pavement's top: the store's floor stands level with it.
+constexpr float kFloorY = 0.08f;
 
 GameObject& box(GameObject& parent, bool solid, const char* name, Vec3 c, Vec3 size, Color col) {
     return solid ? solidBox(parent, name, c, size, col) : decorBox(parent, name, c, size, col);
@@ -46,87 +50,45 @@ void tree(GameObject& street, float x, float z) {
           Color::rgb(86, 150, 84));
 }
 
-void shopRoom(GameObject& street, bool solid) {
-    const float depth = 10.0f, height = 4.5f;
-    // Front wall with a doorway (x 1.0 .. 2.6) and a shop window (x -4 .. -1).
-    box(street, solid, "FrontLeft", {-4.5f, height * 0.5f, -0.2f}, {1.0f, height, 0.4f}, kWall);
-    box(street, solid, "FrontMiddle", {0.0f, height * 0.5f, -0.2f}, {2.0f, height, 0.4f}, kWall);
-    box(street, solid, "FrontRight", {3.8f, height * 0.5f, -0.2f}, {2.4f, height, 0.4f}, kWall);
-    decorBox(street, "UnderWindow", {-2.5f, 0.45f, -0.2f}, {3.0f, 0.9f, 0.4f}, kWall);
-    decorBox(street, "OverWindow", {-2.5f, 3.55f, -0.2f}, {3.0f, 1.9f, 0.4f}, kWall);
-    decorBox(street, "OverDoor", {1.8f, 3.5f, -0.2f}, {1.6f, 2.0f, 0.4f}, kWall);
-    auto& glass =
-        decorBox(street, "ShopWindow", {-2.5f, 1.75f, -0.2f}, {3.0f, 1.7f, 0.06f}, kGlass);
-    glass.getComponent<MeshRenderer>()->emission = 0.35f;
-    if (solid) addBoxCollider(glass);
-    decorBox(street, "DoorFrame", {1.8f, 2.55f, 0.02f}, {1.8f, 0.1f, 0.1f}, kTrimColor);
-    decorBox(street, "Awning", {0, 2.95f, 0.7f}, {10.4f, 0.18f, 1.4f}, kAwning);
-    decorBox(street, "AwningStripe", {0, 2.84f, 1.38f}, {10.4f, 0.16f, 0.04f},
-             Color::rgb(250, 240, 226));
-    // The room behind.
-    decorBox(street, "ShopFloor", {0, 0.01f, -depth * 0.5f}, {10, 0.02f, depth},
-             Color::rgb(196, 160, 120));
-    box(street, solid, "SideWallL", {-5.1f, height * 0.5f, -depth * 0.5f}, {0.2f, height, depth},
-        Color::rgb(226, 218, 236));
-    box(street, solid, "SideWallR", {5.1f, height * 0.5f, -depth * 0.5f}, {0.2f, height, depth},
-        Color::rgb(226, 218, 236));
-    box(street, solid, "BackWall", {0, height * 0.5f, -depth - 0.1f}, {10.4f, height, 0.2f},
-        Color::rgb(214, 226, 236));
-    decorBox(street, "Ceiling", {0, height + 0.05f, -depth * 0.5f}, {10.4f, 0.1f, depth + 0.4f},
-             Color::rgb(246, 244, 240));
-    for (float z : {-3.0f, -7.0f}) {
-        auto& lamp = decorBox(street, "CeilingLamp", {0, height - 0.03f, z}, {2.0f, 0.04f, 0.5f},
-                              Color::rgb(255, 250, 236));
-        lamp.getComponent<MeshRenderer>()->emission = 1.0f;
+/// The awning over the shop front: red and cream stripes side by side (each its own box, so no
+/// two faces lie in one plane), sloping down towards the street, with a striped valance.
+void awning(GameObject& street) {
+    GameObject& a = street.createChild("Awning");
+    a.setLocalPosition({0, 3.02f, 0});
+    a.setLocalRotation(Quat::axisAngle(Vec3::right(), 12.0f));
+    constexpr int kStripes = 20;
+    constexpr float kWidth = 12.4f, kDepth = 1.45f;
+    const float w = kWidth / static_cast<float>(kStripes);
+    for (int i = 0; i < kStripes; ++i) {
+        const float x = -kWidth * 0.5f + w * (static_cast<float>(i) + 0.5f);
+        const Color c = i % 2 == 0 ? kAwning : kAwningLight;
+        decorBox(a, "AwningStripe", {x, 0, kDepth * 0.5f}, {w, 0.08f, kDepth}, c);
+        decorBox(a, "ValanceStripe", {x, -0.13f, kDepth + 0.02f}, {w, 0.18f, 0.04f}, c);
     }
-    // Shelves along the side walls, stocked with folded clothes in bright colours.
-    const Color kinds[4] = {Color::rgb(66, 133, 214), Color::rgb(220, 84, 76),
-                            Color::rgb(76, 175, 110), Color::rgb(255, 176, 59)};
-    int n = 0;
-    for (float x : {-4.5f, 4.5f})
-        for (float z : {-3.0f, -6.5f}) {
-            decorBox(street, "Shelf", {x, 1.0f, z}, {0.8f, 2.0f, 2.6f}, Color::rgb(150, 112, 78));
-            for (int row = 0; row < 3; ++row)
-                for (int k = 0; k < 4; ++k)
-                    decorBox(street, "Stock",
-                             {x + (x < 0 ? 0.42f : -0.42f), 0.45f + 0.6f * static_cast<float>(row),
-                              z - 0.9f + 0.6f * static_cast<float>(k)},
-                             {0.1f, 0.32f, 0.46f}, kinds[(n + row + k) % 4]);
-            ++n;
-        }
-    // The counter at the back with a till.
-    decorBox(street, "Counter", {1.5f, 0.55f, -8.6f}, {3.6f, 1.1f, 1.0f}, Color::rgb(110, 84, 60));
-    decorBox(street, "CounterTop", {1.5f, 1.12f, -8.6f}, {3.8f, 0.06f, 1.1f},
-             Color::rgb(70, 70, 78));
-    auto& till =
-        decorBox(street, "Till", {2.5f, 1.35f, -8.6f}, {0.6f, 0.4f, 0.5f}, Color::rgb(40, 44, 56));
-    till.getComponent<MeshRenderer>()->emission = 0.2f;
-    // A clothes rail in the middle of the room.
-    shape(street, "Rail", MeshShape::Cylinder, {-1.0f, 1.6f, -5.0f}, {0.05f, 3.0f, 0.05f},
-          Color::rgb(180, 184, 190))
-        .setLocalRotation(Quat::axisAngle(Vec3::right(), 90));
-    for (int i = 0; i < 7; ++i)
-        decorBox(street, "Shirt", {-1.0f, 1.15f, -6.3f + 0.42f * static_cast<float>(i)},
-                 {0.06f, 0.8f, 0.36f}, kinds[i % 4]);
+}
+
+/// The store of the gameplay scene behind the shop front, its front wall's outside face at z = 0
+/// and its floor level with the pavement; the wall rises above the store's ceiling as a fascia
+/// that carries the name board.
+StoreShowcase& shop(GameObject& street, bool solid) {
+    GameObject& store = street.createChild("Store");
+    store.setLocalPosition({0, kFloorY, -(store::kHalfD + store::kWallT)});
+    store::buildRoom(store, solid);
+    StoreShowcase& show = buildStoreShowcase(store, {});
+    const float top = store::kHeight + kFloorY, fascia = 4.6f - top;
+    box(street, solid, "Fascia", {0, top + fascia * 0.5f, -store::kWallT * 0.5f},
+        {store::kHalfW * 2 + store::kWallT * 2, fascia, store::kWallT}, kWall);
+    decorBox(street, "FasciaTrim", {0, 4.62f, -store::kWallT * 0.5f},
+             {store::kHalfW * 2 + 0.7f, 0.08f, store::kWallT + 0.12f}, kTrimColor);
+    // The roof lies on the store's ceiling (0.1 thick), not in it: no two faces in one plane.
+    decorBox(street, "Roof", {0, top + 0.17f, -(store::kHalfD + store::kWallT)},
+             {store::kHalfW * 2 + store::kWallT * 2, 0.12f, store::kHalfD * 2 + store::kWallT},
+             Color::rgb(96, 90, 88));
+    awning(street);
+    return show;
 }
 
 }  // namespace
-
-GameObject& buildFigure(GameObject& parent, const char* name, Vec3 at, float yaw, Color shirt,
-                        Color hair) {
-    GameObject& f = parent.createChild(name);
-    f.setLocalPosition(at);
-    f.setLocalRotation(Quat::axisAngle(Vec3::up(), yaw));
-    shape(f, "Legs", MeshShape::Box, {0, 0.45f, 0}, {0.36f, 0.9f, 0.24f}, Color::rgb(52, 60, 84));
-    shape(f, "Body", MeshShape::Capsule, {0, 1.2f, 0}, {0.5f, 0.8f, 0.3f}, shirt);
-    shape(f, "Head", MeshShape::Sphere, {0, 1.72f, 0}, {0.3f, 0.32f, 0.3f},
-          Color::rgb(236, 196, 164));
-    shape(f, "Hair", MeshShape::Sphere, {0, 1.8f, -0.03f}, {0.32f, 0.2f, 0.32f}, hair);
-    for (float x : {-0.06f, 0.06f})
-        shape(f, "Eye", MeshShape::Sphere, {x, 1.74f, 0.135f}, {0.04f, 0.04f, 0.03f},
-              Color::rgb(40, 40, 50));
-    return f;
-}
 
 ShopStreet buildShopStreet(Scene& s, bool solid, const char* boardText) {
     ShopStreet out;
@@ -141,14 +103,14 @@ ShopStreet buildShopStreet(Scene& s, bool solid, const char* boardText) {
         Color::rgb(186, 184, 178));
     decorBox(street, "FarPavement", {-10, 0.04f, 12}, {90, 0.08f, 3}, Color::rgb(186, 184, 178));
 
-    shopRoom(street, solid);
-    house(street, solid, "HouseL1", -13.5f, -5.2f, 6.5f, -0.2f, Color::rgb(206, 160, 130),
+    out.showcase = &shop(street, solid);
+    house(street, solid, "HouseL1", -13.5f, -6.4f, 6.5f, -0.2f, Color::rgb(206, 160, 130),
           Color::rgb(120, 70, 60));
     house(street, solid, "HouseL2", -24.0f, -13.7f, 8.0f, -0.6f, Color::rgb(160, 186, 206),
           Color::rgb(70, 84, 110));
     house(street, solid, "HouseL3", -36.0f, -24.2f, 5.5f, -0.2f, Color::rgb(220, 204, 150),
           Color::rgb(140, 100, 60));
-    house(street, solid, "HouseR1", 5.2f, 13.0f, 7.0f, -0.4f, Color::rgb(170, 200, 170),
+    house(street, solid, "HouseR1", 6.4f, 13.0f, 7.0f, -0.4f, Color::rgb(170, 200, 170),
           Color::rgb(80, 110, 80));
     house(street, solid, "HouseR2", 13.2f, 24.0f, 6.0f, -0.2f, Color::rgb(214, 180, 200),
           Color::rgb(120, 80, 100));
@@ -171,7 +133,7 @@ ShopStreet buildShopStreet(Scene& s, bool solid, const char* boardText) {
 
     // The name board over the door, facing the street.
     GameObject& board = street.createChild("ShopBoard");
-    board.setLocalPosition({0, 3.7f, 0.08f});
+    board.setLocalPosition({0, 3.98f, 0.06f});
     decorBox(board, "BoardFrame", {0, 0, -0.02f}, {5.2f, 0.9f, 0.08f}, kTrimColor);
     decorBox(board, "BoardFace", {0, 0, 0.01f}, {5.0f, 0.74f, 0.04f}, Color::rgb(36, 52, 70));
     GameObject& text = board.createChild("StoreNameText");
@@ -188,8 +150,7 @@ ShopStreet buildShopStreet(Scene& s, bool solid, const char* boardText) {
     l.type = Light::Directional;
     l.color = Color::rgb(255, 246, 230);
     l.intensity = 0.9f;
-    pointLight(s, "ShopLight", {0, 4, -5}, Color::rgb(255, 240, 220), 1.2f, 12);
-    pointLight(s, "DoorLight", {0, 3.5f, 2.5f}, Color::rgb(255, 236, 210), 0.8f, 8);
+    // The store's own lamps light it inside.
     return out;
 }
 

@@ -31,7 +31,7 @@ constexpr const char* kBagController = "CounterBag";
 // What a tap must find of an item lying on the counter, by kind: a box over the item that
 // reaches well above the counter's own collider.
 constexpr std::array<Vec3, 4> kItemHitBox = {
-    {{0.32f, 0.14f, 0.28f}, {0.26f, 0.14f, 0.36f}, {0.24f, 0.16f, 0.30f}, {0.30f, 0.24f, 0.16f}}};
+    {{0.32f, 0.17f, 0.28f}, {0.26f, 0.16f, 0.36f}, {0.28f, 0.22f, 0.30f}, {0.30f, 0.31f, 0.16f}}};
 
 AnimTrack track(AnimTrack::Property p, std::vector<std::pair<float, Vec3>> keys,
                 std::string path = {}, bool relative = true) {

@@ -23,7 +23,7 @@ namespace {
 
 /// The customer's own stop volume, behind it, clear of its own body.
 constexpr Vec3 kStopAt{0, 0, -0.575f};
-constexpr Vec3 kStopSize{0.7f, 1.4f, 0.45f};
+constexpr Vec3 kStopSize{1.05f, 1.4f, 0.45f};
 constexpr float kBodyRadius = 0.25f;
 
 /// One customer template: the root "mainparent" standing where the customer comes in, and the

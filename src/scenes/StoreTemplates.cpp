@@ -6,7 +6,9 @@
 #include "platform/object/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/Decor.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StoreGoods.h"
 #include "store/ProductBoxManager_Cloth.h"
 #include "store/ProductCatalog.h"
 #include "store/ProductPriceHandler_Cloth.h"
@@ -16,17 +18,6 @@ namespace sg {
 
 namespace {
 
-// Colour lines of each kind, by variant.
-constexpr std::array<std::array<Color, 4>, 4> kLines = {{
-    {Color::rgb(240, 240, 234), Color::rgb(120, 180, 230), Color::rgb(210, 60, 60),
-     Color::rgb(70, 160, 90)},  // shirts: white, sky blue, red, green
-    {Color::rgb(60, 90, 150), Color::rgb(40, 40, 46), Color::rgb(190, 170, 120),
-     Color::rgb(130, 132, 138)},  // trousers: denim, black, khaki, grey
-    {Color::rgb(236, 236, 236), Color::rgb(35, 35, 40), Color::rgb(120, 76, 44),
-     Color::rgb(205, 50, 50)},  // shoes: white, black, brown, red
-    {Color::rgb(130, 84, 50), Color::rgb(36, 36, 40), Color::rgb(190, 40, 50),
-     Color::rgb(200, 160, 110)},  // bags: brown, black, red, tan
-}};
 constexpr std::array<const char*, 4> kFoldControllers = {"FoldShirt", "FoldPant", "FoldShoes",
                                                          "FoldBag"};
 constexpr const char* kBoxController = "ClothBox";
@@ -34,71 +25,12 @@ constexpr Color kCardboard = Color::rgb(196, 150, 96);
 constexpr Color kCardboardDark = Color::rgb(170, 126, 78);
 constexpr Color kTape = Color::rgb(160, 120, 80);
 
-Color shade(Color c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
-
 // Box outer size; the items stand in 2 x 2 columns of 3 layers on the inner floor.
 constexpr Vec3 kBoxSize = {0.8f, 0.5f, 0.6f};
 constexpr float kBoxFloor = -0.23f;
-// Height of one layer of items in a box, by kind.
-constexpr std::array<float, 4> kLayerPitch = {0.06f, 0.07f, 0.11f, 0.15f};
-
-// ---- items: each stands on its slot with its base at y 0, front towards +z ------------------
-
-void shirtParts(GameObject& item, Color c) {
-    shape(item, "Body", MeshShape::Box, {0, 0.025f, 0}, {0.30f, 0.05f, 0.24f}, c);
-    shape(item, "Collar", MeshShape::Box, {0, 0.052f, 0.09f}, {0.12f, 0.008f, 0.04f},
-          shade(c, 0.8f));
-    shape(item, "SleeveL", MeshShape::Box, {-0.1f, 0.053f, -0.02f}, {0.06f, 0.006f, 0.16f},
-          shade(c, 0.9f));
-    shape(item, "SleeveR", MeshShape::Box, {0.1f, 0.053f, -0.02f}, {0.06f, 0.006f, 0.16f},
-          shade(c, 0.9f));
-    shape(item, "Button", MeshShape::Sphere, {0, 0.052f, 0.06f}, {0.012f, 0.006f, 0.012f},
-          shade(c, 0.6f));
-}
-
-void pantParts(GameObject& item, Color c) {
-    shape(item, "Legs", MeshShape::Box, {0, 0.03f, 0}, {0.22f, 0.06f, 0.32f}, c);
-    shape(item, "Crease", MeshShape::Box, {0, 0.061f, -0.01f}, {0.006f, 0.002f, 0.28f},
-          shade(c, 0.7f));
-    shape(item, "Waistband", MeshShape::Box, {0, 0.032f, 0.15f}, {0.23f, 0.066f, 0.03f},
-          shade(c, 0.75f));
-    shape(item, "Button", MeshShape::Cylinder, {0, 0.066f, 0.15f}, {0.014f, 0.004f, 0.014f},
-          Color::rgb(200, 180, 90));
-}
-
-void shoeParts(GameObject& item, Color c) {
-    const bool light = c.r + c.g + c.b > 1.8f;
-    const Color sole = light ? Color::rgb(120, 120, 126) : Color::rgb(238, 236, 230);
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject& shoe = item.createChild(side < 0 ? "ShoeL" : "ShoeR");
-        shoe.setLocalPosition({side * 0.055f, 0, 0});
-        shape(shoe, "Sole", MeshShape::Box, {0, 0.012f, 0}, {0.09f, 0.024f, 0.26f}, sole);
-        shape(shoe, "Upper", MeshShape::Box, {0, 0.06f, -0.05f}, {0.084f, 0.075f, 0.15f}, c);
-        shape(shoe, "Toe", MeshShape::Sphere, {0, 0.045f, 0.06f}, {0.084f, 0.055f, 0.12f}, c);
-        shape(shoe, "Laces", MeshShape::Box, {0, 0.085f, 0.0f}, {0.04f, 0.008f, 0.07f}, sole);
-        shape(shoe, "Heel", MeshShape::Capsule, {0, 0.07f, -0.12f}, {0.07f, 0.05f, 0.03f},
-              shade(c, 0.8f));
-    }
-}
-
-void bagParts(GameObject& item, Color c) {
-    shape(item, "Body", MeshShape::Box, {0, 0.08f, 0}, {0.26f, 0.16f, 0.10f}, c);
-    shape(item, "Flap", MeshShape::Box, {0, 0.135f, 0.002f}, {0.262f, 0.06f, 0.104f},
-          shade(c, 0.8f));
-    shape(item, "Clasp", MeshShape::Sphere, {0, 0.11f, 0.054f}, {0.02f, 0.02f, 0.012f},
-          Color::rgb(220, 190, 90));
-    GameObject& handle = item.createChild("Handle");
-    handle.setLocalPosition({0, 0.16f, 0});
-    shape(handle, "PostL", MeshShape::Cylinder, {-0.07f, 0.03f, 0}, {0.014f, 0.06f, 0.014f},
-          shade(c, 0.6f));
-    shape(handle, "PostR", MeshShape::Cylinder, {0.07f, 0.03f, 0}, {0.014f, 0.06f, 0.014f},
-          shade(c, 0.6f));
-    auto& bar = shape(handle, "Bar", MeshShape::Cylinder, {0, 0.06f, 0}, {0.014f, 0.154f, 0.014f},
-                      shade(c, 0.6f));
-    bar.setLocalRotation(Quat::axisAngle({0, 0, 1}, 90));
-}
+// Height of one layer of items in a box, by kind (shoes stand a little into the lid of the
+// pair above; bags lie on their backs).
+constexpr std::array<float, 4> kLayerPitch = {0.145f, 0.135f, 0.125f, 0.14f};
 
 AnimTrack track(std::string path, AnimTrack::Property p, std::vector<std::pair<float, Vec3>> keys) {
     AnimTrack t;
@@ -122,35 +54,29 @@ void defineFoldClips() {
     using P = AnimTrack::Property;
     const char* toShelf = "Armature|floded 0";
     const char* toBox = "Armature|floded";
-    AnimationLibrary::define(
-        kFoldControllers[0], toShelf,
-        clip(0.4f,
-             {track("Body", P::Scale, {{0, {0.42f, 0.03f, 0.34f}}, {0.4f, {0.30f, 0.05f, 0.24f}}}),
-              track("SleeveL", P::Position,
-                    {{0, {-0.24f, 0.053f, -0.02f}}, {0.4f, {-0.1f, 0.053f, -0.02f}}}),
-              track("SleeveR", P::Position,
-                    {{0, {0.24f, 0.053f, -0.02f}}, {0.4f, {0.1f, 0.053f, -0.02f}}})}));
-    AnimationLibrary::define(kFoldControllers[0], toBox,
-                             clip(0.3f, {track("Body", P::Scale,
-                                               {{0, {0.30f, 0.05f, 0.24f}},
-                                                {0.15f, {0.30f, 0.08f, 0.14f}},
-                                                {0.3f, {0.30f, 0.05f, 0.24f}}})}));
-    AnimationLibrary::define(
-        kFoldControllers[1], toShelf,
-        clip(0.4f, {track("Legs", P::Scale,
-                          {{0, {0.22f, 0.035f, 0.62f}}, {0.4f, {0.22f, 0.06f, 0.32f}}})}));
-    AnimationLibrary::define(kFoldControllers[1], toBox,
-                             clip(0.3f, {track("Legs", P::Scale,
-                                               {{0, {0.22f, 0.06f, 0.32f}},
-                                                {0.15f, {0.22f, 0.09f, 0.2f}},
-                                                {0.3f, {0.22f, 0.06f, 0.32f}}})}));
+    // T-shirts and trousers: the top garment of the pile comes in spread out (a shirt wide,
+    // trousers at full length) and folds to its size; back to a box it puffs up and settles.
+    const std::array<Vec3, 2> spread = {{{1.4f, 0.6f, 1.4f}, {1.0f, 0.6f, 1.9f}}};
+    const std::array<Vec3, 2> puff = {{{1.0f, 1.6f, 0.6f}, {1.0f, 1.5f, 0.65f}}};
+    for (size_t k = 0; k < 2; ++k) {
+        const Vec3 size = topGarmentSize(static_cast<int>(k));
+        auto times = [&size](Vec3 f) { return Vec3{size.x * f.x, size.y * f.y, size.z * f.z}; };
+        AnimationLibrary::define(
+            kFoldControllers[k], toShelf,
+            clip(0.4f, {track("Top", P::Scale, {{0, times(spread[k])}, {0.4f, size}})}));
+        AnimationLibrary::define(
+            kFoldControllers[k], toBox,
+            clip(0.3f,
+                 {track("Top", P::Scale, {{0, size}, {0.15f, times(puff[k])}, {0.3f, size}})}));
+    }
     // Shoes: the pair comes together toe to toe.
     for (const char* state : {toShelf, toBox}) {
         float splay = state == toShelf ? 35.0f : 20.0f;
         AnimationLibrary::define(
             kFoldControllers[2], state,
-            clip(0.35f, {track("ShoeL", P::Rotation, {{0, {0, -splay, 0}}, {0.35f, {0, 0, 0}}}),
-                         track("ShoeR", P::Rotation, {{0, {0, splay, 0}}, {0.35f, {0, 0, 0}}})}));
+            clip(0.35f,
+                 {track("Pair/ShoeL", P::Rotation, {{0, {0, -splay, 0}}, {0.35f, {0, 0, 0}}}),
+                  track("Pair/ShoeR", P::Rotation, {{0, {0, splay, 0}}, {0.35f, {0, 0, 0}}})}));
     }
     // Bags: the handle folds down and comes back up.
     AnimationLibrary::define(
@@ -164,35 +90,23 @@ void defineFoldClips() {
 
 void defineBoxClips() {
     using P = AnimTrack::Property;
-    // The flaps hinge on the long top edges: open, each swings up and out over its side.
+    // The flaps hinge on the top edges: open, each stands up over its side, a little out, so
+    // that an open box carried at the lower right does not lean its flap over the view.
+    constexpr float kOpen = 100.0f;
     AnimationLibrary::define(
         kBoxController, "box OpenAnim",
-        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, 120}}}),
-                    track("FlapR", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, -120}}})}));
+        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, kOpen}}}),
+                    track("FlapR", P::Rotation, {{0, {0, 0, 0}}, {0.4f, {0, 0, -kOpen}}})}));
     AnimationLibrary::define(
         kBoxController, "box OpenAnim close",
-        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, 120}}, {0.4f, {0, 0, 0}}}),
-                    track("FlapR", P::Rotation, {{0, {0, 0, -120}}, {0.4f, {0, 0, 0}}})}));
+        clip(0.4f, {track("FlapL", P::Rotation, {{0, {0, 0, kOpen}}, {0.4f, {0, 0, 0}}}),
+                    track("FlapR", P::Rotation, {{0, {0, 0, -kOpen}}, {0.4f, {0, 0, 0}}})}));
 }
 
 GameObject& buildItem(Scene& t, int product) {
     KindVariant kv = *kindVariantOf(product);
-    Color c = kLines[static_cast<size_t>(kv.kind)][static_cast<size_t>(kv.variant)];
     GameObject& item = t.createObject(itemTemplateName(product));
-    switch (kv.kind) {
-        case 0:
-            shirtParts(item, c);
-            break;
-        case 1:
-            pantParts(item, c);
-            break;
-        case 2:
-            shoeParts(item, c);
-            break;
-        default:
-            bagParts(item, c);
-            break;
-    }
+    buildGoodsLook(item, product);
     auto& anim = item.addComponent<Animator>();
     anim.controller = kFoldControllers[static_cast<size_t>(kv.kind)];
     auto& mover = item.addComponent<itemmovementHandler_Cloth>();
@@ -229,7 +143,8 @@ GameObject& buildBox(Scene& t, const std::string& name, int kind, int variant, i
     decorBox(box, "WallR", {hx - w * 0.5f, 0, 0}, {w, kBoxSize.y, kBoxSize.z - 2 * w},
              kCardboardDark);
     // A swatch of the colour line and the kind on the front.
-    Color line = kLines[static_cast<size_t>(kind)][static_cast<size_t>(variant)];
+    const Color line =
+        productColour(*productNumber(kProductKinds[static_cast<size_t>(kind)], variant));
     decorBox(box, "Swatch", {-0.24f, 0.08f, hz + 0.003f}, {0.14f, 0.14f, 0.004f}, line);
     GameObject& label = box.createChild("Label");
     label.setLocalPosition({0.08f, 0.08f, hz + 0.006f});
@@ -238,6 +153,8 @@ GameObject& buildBox(Scene& t, const std::string& name, int kind, int variant, i
     text.text = kWords[static_cast<size_t>(kind)];
     text.height = 0.07f;
     text.color = Color::rgb(70, 48, 30);
+    GameObject& shadow = blobShadow(box, {0, -hy, 0}, {1.1f, 0.9f});
+    shadow.addComponent<FloorShadow>().restHeight = hy + 0.01f;
     buildFlap(box, "FlapL", -1.0f);
     buildFlap(box, "FlapR", 1.0f);
     box.addComponent<Animator>().controller = kBoxController;
@@ -250,16 +167,21 @@ GameObject& buildBox(Scene& t, const std::string& name, int kind, int variant, i
     for (int v = 0; v < 4; ++v)
         pbm.Vege_prefebs.push_back(refs.items[static_cast<size_t>(
             *productNumber(kProductKinds[static_cast<size_t>(kind)], v))]);
-    // Trousers lie across the box so that two fit side by side.
-    const Quat slotTurn = kind == 1 ? Quat::axisAngle(Vec3::up(), 90) : Quat::identity();
+    // Trousers lie across the box so that two fit side by side; bags lie on their backs, the
+    // front up, their bottoms at the column's far side.
+    const Quat slotTurn = kind == 1   ? Quat::axisAngle(Vec3::up(), 90)
+                          : kind == 3 ? Quat::axisAngle(Vec3::right(), -90)
+                                      : Quat::identity();
+    const Vec3 lying = kind == 3 ? Vec3{0, 0.065f, 0.14f} : Vec3{};
     for (int n = 0; n < kBoxSlots; ++n) {
         int layer = n / 4, col = n % 4;
         GameObject& slot = box.createChild("Slot" + std::to_string(n));
         slot.setLocalPosition(
-            {(col % 2 == 0 ? -0.18f : 0.18f),
-             kBoxFloor + 0.005f +
-                 static_cast<float>(layer) * kLayerPitch[static_cast<size_t>(kind)],
-             (col < 2 ? 0.14f : -0.14f)});
+            Vec3{(col % 2 == 0 ? -0.18f : 0.18f),
+                 kBoxFloor + 0.005f +
+                     static_cast<float>(layer) * kLayerPitch[static_cast<size_t>(kind)],
+                 (col < 2 ? 0.14f : -0.14f)} +
+            lying);
         slot.setLocalRotation(slotTurn);
         pbm.positions_box.push_back(&slot);
     }

@@ -14,6 +14,7 @@
 #include "platform/render/DrawBatches.h"
 #include "platform/render/FrameScene.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/TextOcclusion.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderables.h"
 
@@ -262,6 +263,39 @@ TEST(RenderDetail, EveryLevelIsClosedAndCoarserLevelsAreSmaller) {
     }
 }
 
+/// The blob lies flat in the unit disc facing up, and its discs lie on each other so that a
+/// point is covered the more times the nearer it is to the middle (its shadow darkens inwards).
+TEST(RenderDetail, TheBlobIsFlatFacesUpAndIsCoveredMoreTowardsItsMiddle) {
+    const MeshData m = meshes::build(MeshShape::Blob);
+    ASSERT_FALSE(m.indices.empty());
+    float reach = 0;
+    for (const MeshVertex& v : m.vertices) {
+        EXPECT_EQ(v.position.y, 0.0f);
+        EXPECT_EQ(v.normal, (Vec3{0, 1, 0}));
+        reach = std::max(reach, std::hypot(v.position.x, v.position.z));
+    }
+    EXPECT_NEAR(reach, 0.5f, 1e-5f);
+    // How many triangles cover a point of the disc (all wind counter-clockwise about +y).
+    auto cover = [&m](float x, float z) {
+        int n = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const Vec3 a = m.vertices[m.indices[i]].position,
+                       b = m.vertices[m.indices[i + 1]].position,
+                       c = m.vertices[m.indices[i + 2]].position;
+            EXPECT_GT(dot(cross(b - a, c - a), Vec3{0, 1, 0}), 0) << "triangle " << i / 3;
+            const Vec3 p{x, 0, z};
+            auto side = [&p](Vec3 u, Vec3 v) { return dot(cross(v - u, p - u), Vec3{0, 1, 0}); };
+            if (side(a, b) >= 0 && side(b, c) >= 0 && side(c, a) >= 0) ++n;
+        }
+        return n;
+    };
+    const int middle = cover(0.01f, 0.02f), half = cover(0.2f, 0.1f), rim = cover(0.43f, 0.05f);
+    EXPECT_GT(middle, half);
+    EXPECT_GT(half, rim);
+    EXPECT_EQ(rim, 1);
+    EXPECT_EQ(cover(0.6f, 0.0f), 0);
+}
+
 // ---- batches ------------------------------------------------------------------------------
 
 struct BatchFixture : ::testing::Test {
@@ -357,6 +391,18 @@ TEST_F(BatchFixture, OutOfViewMeshesAreLeftOutButTheirOutlineStays) {
     EXPECT_EQ(depths(batches.outlines()[0]), (std::vector<float>{-5}));
 }
 
+TEST_F(BatchFixture, AShadowUnderAnOutlinedObjectIsNotOutlined) {
+    FrameScene::MeshItem& body = add(MeshShape::Box, {0, 1, 5});
+    body.outlineWidth = 7;
+    FrameScene::MeshItem& shadow = add(MeshShape::Blob, {0, 0.01f, 5}, 0.2f, {3, 1, 1});
+    shadow.outlineWidth = 7;  // as under an outlined shelf
+    build();
+    ASSERT_EQ(batches.outlines().size(), 1u);
+    EXPECT_EQ(batches.outlines()[0].mesh.shape, static_cast<int>(MeshShape::Box));
+    ASSERT_EQ(batches.transparent().size(), 1u);
+    EXPECT_EQ(batches.transparent()[0].mesh.shape, static_cast<int>(MeshShape::Blob));
+}
+
 TEST_F(BatchFixture, OutlinesGroupByMeshWidthAndColour) {
     const Color yellow = Color::rgb(255, 214, 64), red = Color::rgb(255, 0, 0);
     auto outlined = [&](MeshShape shape, float z, float width, Color c) {
@@ -410,6 +456,40 @@ TEST_F(BatchFixture, InstancesCarryColourEmissionAndNormalsThatStayPerpendicular
             }
         EXPECT_GT(dot(n, m.model.transformDir(axes[f])), 0);
     }
+}
+
+// ---- world text behind walls ------------------------------------------------------------------
+
+TEST(RenderTextOcclusion, ALargeBoxBetweenEyeAndTextHidesItItsOwnBoardAndSmallPartsDoNot) {
+    FrameScene scene;
+    auto box = [&scene](Vec3 at, Vec3 size, Quat turn = Quat{}, float alpha = 1) {
+        FrameScene::MeshItem& m = scene.meshes.emplace_back();
+        m.shape = static_cast<int>(MeshShape::Box);
+        m.model = Mat4::trs(at, turn, size);
+        m.color = Color{0.5f, 0.5f, 0.5f, alpha};
+    };
+    box({0, 1.5f, 5}, {4, 3, 0.25f}, Quat::axisAngle(Vec3::up(), 20));  // a wall, turned
+    box({5, 1.5f, 8}, {1, 1, 0.04f});                                   // a poster's board
+    box({-4.5f, 1.5f, 6}, {0.3f, 0.3f, 0.3f});                          // an item: too small
+    box({-3, 1.5f, 4}, {2, 2, 0.1f}, Quat{}, 0.4f);                     // see-through
+    TextOccluders occluders;
+    occluders.collect(scene);
+    const Vec3 eye{0, 1.6f, 0};
+    struct Case {
+        Vec3 text;
+        bool hidden;
+    };
+    for (const Case& c :
+         {Case{{0, 1.6f, 9}, true}, Case{{0.5f, 1.2f, 6}, true}, Case{{0, 1.6f, 4}, false},
+          Case{{5, 1.5f, 7.96f}, false}, Case{{-6, 1.5f, 8}, false}, Case{{-6, 1.5f, 12}, false},
+          Case{{6, 1.5f, 4.5f}, false}}) {
+        SCOPED_TRACE(std::to_string(c.text.x) + " " + std::to_string(c.text.z));
+        EXPECT_EQ(occluders.hides(eye, c.text), c.hidden);
+    }
+    // Past the small item and the see-through pane both: nothing hides it.
+    EXPECT_FALSE(occluders.hides(eye, {-6, 1.5f, 8}));
+    // Behind the poster's board it is hidden: a text on a board's far side does not show.
+    EXPECT_TRUE(occluders.hides(eye, {5, 1.5f, 8.2f}));
 }
 
 // ---- from the live scene ------------------------------------------------------------------

@@ -116,9 +116,11 @@ protected:
     GpManager_Cloth* gm = nullptr;
     CustomerHandler_Coth* spawner = nullptr;
     CashCounterHandler_Cloth* counter = nullptr;
-    /// The least distance seen between two customers; bodies are 0.25 in radius.
+    /// The least distance seen between two customers; bodies are 0.25 in radius, and with their
+    /// arms the broadest figures reach 0.36 to each side: two walking side by side closer than
+    /// this show one inside the other.
     float closest = 1e9f;
-    static constexpr float kBodiesTouch = 0.5f;
+    static constexpr float kFiguresClear = 0.65f;
 };
 
 TEST_F(CustomerFlow, CustomersComeInTakeItemsQueueAndPutThemOnTheCounter) {
@@ -155,7 +157,7 @@ TEST_F(CustomerFlow, CustomersComeInTakeItemsQueueAndPutThemOnTheCounter) {
     EXPECT_LT(apart(figure(1), first), 1.6f);
     EXPECT_GT(apart(figure(2), figure(1)), 0.6f);
     EXPECT_LT(apart(figure(2), figure(1)), 1.6f);
-    EXPECT_GE(closest, kBodiesTouch);
+    EXPECT_GE(closest, kFiguresClear);
 }
 
 TEST_F(CustomerFlow, ServedOneAfterAnotherTheQueueMovesUpAndTheServedLeave) {
@@ -187,7 +189,7 @@ TEST_F(CustomerFlow, ServedOneAfterAnotherTheQueueMovesUpAndTheServedLeave) {
             // The one served has gone out by the door and off the street.
             EXPECT_TRUE(runUntil(20.0f, [&] { return !leavingRoot; }));
         }
-        EXPECT_GE(closest, kBodiesTouch);
+        EXPECT_GE(closest, kFiguresClear);
     }
 }
 

@@ -8,7 +8,7 @@ build=${1:-build/release}
 [ $# -gt 0 ] && shift
 here=tools/docs_shots
 scripts=("$@")
-[ ${#scripts[@]} -eq 0 ] && scripts=(story menu store card levelup rewards dev settings signs)
+[ ${#scripts[@]} -eq 0 ] && scripts=(story menu store shelves card levelup rewards dev settings signs)
 mkdir -p docs/images
 export SDL_AUDIODRIVER=dummy
 

@@ -191,6 +191,13 @@ class Counter:
             g.do("click BonusClose")
             self.ledger.reward("bonus", 1.0)
             self.stats["bonuses"] += 1
+        if g.visible("LevelUpPanel"):
+            # The new level's card comes over the rate-us question: read and closed first.
+            self.shots.take("level-up-card")
+            g.do("click LevelUpClose")
+            if g.visible("LevelUpPanel"):
+                raise GameError("'Great!' left the level-up card up")
+            self.stats["level cards"] += 1
         if g.visible("RateUsPanel"):
             self.shots.take("level-up-rate-us")
             g.do("click RateLaterButton")

@@ -96,7 +96,7 @@ int cellsForLength(float metres) {
 
 MeshKey BatchBuilder::meshKeyFor(const FrameScene::MeshItem& item, const BatchView& view) {
     MeshKey key;
-    key.shape = item.shape >= 0 && item.shape < 6 ? item.shape : 0;
+    key.shape = item.shape >= 0 && item.shape < kMeshShapeCount ? item.shape : 0;
     if (key.shape == static_cast<int>(MeshShape::Capsule)) key.capsuleKey = item.capsuleKey;
     const Vec3 a0 = column(item.model, 0), a1 = column(item.model, 1), a2 = column(item.model, 2);
     if (key.shape == static_cast<int>(MeshShape::Box) && view.vertexLighting) {
@@ -144,7 +144,10 @@ void BatchBuilder::build(const std::vector<FrameScene::MeshItem>& items, const B
         e.sortKey = static_cast<int64_t>(e.mesh.packed()) * 2 + (e.mirrored ? 1 : 0);
         const Vec3 d = column(item.model, 3) - view.eye;
         e.distance2 = dot(d, d);
-        if (item.outlineWidth > 0) m_outlineEntries.push_back(e);
+        // A shadow on the ground has no outline of its own (it may hang under an outlined
+        // object).
+        if (item.outlineWidth > 0 && item.shape != static_cast<int>(MeshShape::Blob))
+            m_outlineEntries.push_back(e);
         if (!frustum.mayShowUnitBox(item.model)) {
             ++m_culled;
             continue;

@@ -197,6 +197,21 @@ MeshData capsule(float capHeight, int segments, int capRings) {
     return m;
 }
 
+MeshData blob(int rings, int segments) {
+    MeshData m;
+    for (int r = 0; r < rings; ++r) {
+        const float scale = 1.0f - static_cast<float>(r) / static_cast<float>(rings);
+        const auto first = m.vertices.size();
+        disc(m, 0.0f, 1, segments);
+        for (size_t v = first; v < m.vertices.size(); ++v) {
+            m.vertices[v].position.x *= scale;
+            m.vertices[v].position.z *= scale;
+        }
+    }
+    orientOutward(m);
+    return m;
+}
+
 MeshData plane() {
     return flat({1, 0, 0}, {0, 0, 1}, {0, 1, 0});
 }
@@ -229,6 +244,8 @@ MeshData build(MeshShape shape, int level) {
             return plane();
         case MeshShape::Quad:
             return quad();
+        case MeshShape::Blob:
+            return blob();
     }
     return box();
 }

@@ -8,6 +8,8 @@
 //             they stay round under a (w, h, w) scale (see capsuleCapHeight)
 //   Plane     1 x 1 in XZ, facing +y (drawn from both sides)
 //   Quad      1 x 1 in XY, facing +z (drawn from both sides)
+//   Blob      diameter 1 in XZ at y 0, facing +y: four discs of falling size laid on each other,
+//             so that a see-through colour builds up towards the middle
 // Triangles wind counter-clockwise around their outward normal (right-handed cross product).
 
 #include <cstdint>
@@ -44,6 +46,8 @@ MeshData sphere(int segments = 32, int rings = 16);
 /// `capHeight`: height of each cap in the unit mesh (0..0.5; 0.5 makes an ellipsoid).
 MeshData capsule(float capHeight, int segments = 32, int capRings = 8);
 MeshData plane();
+/// The blob: `rings` discs of `segments` sides, the n-th of radius 0.5 (1 - n / rings).
+MeshData blob(int rings = 4, int segments = 12);
 MeshData quad();
 /// How finely the curved shapes (cylinder, sphere, capsule) are built: level 0 is the full
 /// 32 segments around, each further level halves them (an object a few pixels wide on screen

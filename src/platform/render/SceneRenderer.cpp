@@ -251,7 +251,7 @@ bool SceneRenderer::init(std::string& error) {
 
     gl::GenBuffers(1, &m_instanceBuffer);
     // The shapes every scene has, at every level, made now rather than in the first frames.
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < kMeshShapeCount; ++s)
         for (int level = 0; level < meshes::kDetailLevels; ++level)
             meshFor({s,
                      s == static_cast<int>(MeshShape::Capsule)
@@ -343,10 +343,13 @@ float SceneRenderer::outlinePixels(float outlineWidth, float screenHeight) {
 const SceneRenderer::LitProgram* SceneRenderer::useLitProgram(const FrameScene& scene, Vec3 eye,
                                                               const Mat4& viewProj) {
     const FrameScene::LightItem* sun = nullptr;
+    const FrameScene::LightItem* ambient = nullptr;
     m_points.clear();
     for (const auto& l : scene.lights) {
         if (l.type == Light::Directional) {
             if (!sun) sun = &l;
+        } else if (l.type == Light::Ambient) {
+            if (!ambient) ambient = &l;
         } else {
             m_points.push_back(&l);
         }
@@ -371,8 +374,14 @@ const SceneRenderer::LitProgram* SceneRenderer::useLitProgram(const FrameScene& 
     if (lit->eye >= 0) gl::Uniform3f(lit->eye, eye.x, eye.y, eye.z);
 
     // Ambient: a little warmer from above than from below.
-    gl::Uniform3f(lit->sky, 0.46f, 0.43f, 0.38f);
-    gl::Uniform3f(lit->ground, 0.17f, 0.18f, 0.23f);
+    if (ambient) {
+        const Vec3 a = ambient->color;
+        gl::Uniform3f(lit->sky, a.x, a.y, a.z);
+        gl::Uniform3f(lit->ground, a.x * 0.36f, a.y * 0.4f, a.z * 0.5f);
+    } else {
+        gl::Uniform3f(lit->sky, 0.46f, 0.43f, 0.38f);
+        gl::Uniform3f(lit->ground, 0.17f, 0.18f, 0.23f);
+    }
     if (sun) {
         Vec3 d = -sun->direction;
         gl::Uniform3f(lit->dirDir, d.x, d.y, d.z);

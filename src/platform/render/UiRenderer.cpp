@@ -131,12 +131,14 @@ void UiRenderer::drawWorldText(const FrameScene& scene, const Camera& camera, Ve
     Vec3 eye = co ? co->position() : Vec3{};
     float tanHalf = std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
     const ImVec4 noClip(-1e9f, -1e9f, 1e9f, 1e9f);
+    m_occluders.collect(scene);
     for (const auto& t : scene.texts) {
         if (dot(t.forward, eye - t.position) <= 0) continue;  // seen from behind
         Vec3 sp = camera.worldToScreenPoint(t.position, size);
         if (sp.z <= camera.nearClip) continue;
         float px = t.height * size.y / (2.0f * tanHalf * sp.z);
         if (px < 3.0f) continue;
+        if (m_occluders.hides(eye, t.position)) continue;  // behind a wall, a shelf, a counter
         // Lay the text out in font pixels, then place every vertex on the text's plane in the
         // world and project it, so the text turns and shrinks with the board it stands on.
         float fontPx = std::min(px, kBoldSizes[2] * m_fontScale);

@@ -12,6 +12,7 @@
 #include "platform/math/Ray.h"
 #include "platform/object/Ref.h"
 #include "platform/render/RoundShapes.h"
+#include "platform/render/TextOcclusion.h"
 #include "platform/render/UiLayout.h"
 
 struct ImFont;
@@ -65,6 +66,7 @@ public:
     const std::vector<DrawnText>& drawnTexts() const { return m_drawnTexts; }
 
 private:
+    TextOccluders m_occluders;  ///< what hides world text this frame
     struct HitItem {
         Rect rect;
         Ref<Component> target;  ///< button, slider or field that takes the press; null: blocks

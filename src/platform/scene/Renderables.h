@@ -14,8 +14,12 @@ enum class MeshShape : int32_t {
     Sphere = 2,
     Capsule = 3,
     Plane = 4,
-    Quad = 5
+    Quad = 5,
+    /// A soft round blob on the ground: a flat disc facing up whose see-through colour darkens
+    /// towards its middle (the cheap shadow under people and things); never outlined.
+    Blob = 6
 };
+constexpr int kMeshShapeCount = 7;
 
 /// A lit, coloured primitive of unit size (scaled by the object's transform).
 class MeshRenderer : public Behaviour<MeshRenderer> {
@@ -34,7 +38,9 @@ class Light : public Behaviour<Light> {
 public:
     SG_COMPONENT(Light);
     static void describe(ClassBuilder<Light>& b);
-    enum Type : int32_t { Directional = 0, Point = 1 };
+    /// Ambient: the light from all around, `color` times `intensity` from above and less from
+    /// below (a scene without one gets the renderer's own).
+    enum Type : int32_t { Directional = 0, Point = 1, Ambient = 2 };
     int32_t type = Point;
     Color color;
     float intensity = 1.0f;
