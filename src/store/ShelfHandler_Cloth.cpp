@@ -5,10 +5,12 @@
 #include "core/Formats.h"
 #include "core/GpManager_Cloth.h"
 #include "core/PlayerNotice.h"
+#include "core/RefOps.h"
 #include "customers/CustomerHandler_Coth.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
@@ -23,7 +25,7 @@ namespace sg {
 namespace {
 
 bool tutorialDone() {
-    return Settings::GetInt("guideplayer") == 1;
+    return tutorialFinished();
 }
 
 template <class T>
@@ -75,7 +77,7 @@ void ShelfHandler_Cloth::restoreStoredItems() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     // The keys as the restored scene save holds them, beside its boxes.
     if (gm) gm->restoreShelfKeys(*this);
-    saveobjects = Settings::GetInt(PlayerPref_Name);
+    saveobjects = keys::IntKey{PlayerPref_Name}.get();
     std::optional<int> p;
     if (saveobjects >= 1) {
         currentbox_product = Settings::GetInt(Productnumber);
@@ -88,7 +90,7 @@ void ShelfHandler_Cloth::restoreStoredItems() {
                       std::to_string(currentbox_product) + " names no product of it; " +
                       std::to_string(saveobjects) + " stored items not restored, shelf empty");
             saveobjects = 0;
-            Settings::SetInt(PlayerPref_Name, 0);
+            keys::IntKey{PlayerPref_Name}.set(0);
         }
     }
     if (saveobjects < 1) {
@@ -186,7 +188,7 @@ void ShelfHandler_Cloth::PlaceFruit() {
         Storeitem_shelf.push_back(item);
         box->StoreItems.erase(box->StoreItems.begin() + box->totalvege_left);
         saveobjects += 1;
-        if (done) Settings::SetInt(PlayerPref_Name, saveobjects);
+        if (done) keys::IntKey{PlayerPref_Name}.set(saveobjects);
         box->totalvege_left -= 1;
         if (gm->totalstore_products == 0) values = 0;
         gm->totalstore_products += 1;
@@ -216,7 +218,7 @@ void ShelfHandler_Cloth::Backtobox() {
         GameObject* slot = at(box->positions_box, box->totalvege_left + 1);
         if (!slot) return;  // a box without that slot takes nothing back
         saveobjects -= 1;
-        if (done) Settings::SetInt(PlayerPref_Name, saveobjects);
+        if (done) keys::IntKey{PlayerPref_Name}.set(saveobjects);
         box->totalvege_left += 1;
         GameObject* item = at(Storeitem_shelf, saveobjects);
         if (item) {
