@@ -35,7 +35,7 @@ struct OpenStore {
             const std::string kind(sg::kProductKinds[k]);
             sg::Settings::SetInt(kind + "Shelf_Count", kShelfItems);
             sg::Settings::SetString(kind + "Shelf_Kind", kind);
-            sg::Settings::SetInt(std::string(sg::kVariantKeys[k]), static_cast<int>(k % 4));
+            sg::kVariantKeys[k].set(static_cast<int>(k % 4));
         }
         reload();
     }

@@ -36,7 +36,7 @@ struct StockedStore {
             std::string kind = kinds[k];
             Settings::SetInt(kind + "Shelf_Count", 24);
             Settings::SetString(kind + "Shelf_Kind", kind);
-            Settings::SetInt(std::string(kVariantKeys[static_cast<size_t>(k)]), k % 4);
+            kVariantKeys[static_cast<size_t>(k)].set(k % 4);
         }
         world.loadScene("GamePlay_Manager");
         world.tick(kDt);

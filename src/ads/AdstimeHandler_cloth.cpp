@@ -5,6 +5,7 @@
 #include "core/ModalPanel.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 
 namespace sg {
@@ -24,7 +25,7 @@ void AdstimeHandler_cloth::describe(ClassBuilder<AdstimeHandler_cloth>& b) {
 
 void AdstimeHandler_cloth::onEnable() {
     timerIsRunning = true;
-    timeRemaining = Settings::GetFloat("timeconsume", 120.0f);
+    timeRemaining = keys::offerSeconds.get();
 }
 
 void AdstimeHandler_cloth::update() {
@@ -40,8 +41,8 @@ void AdstimeHandler_cloth::update() {
 }
 
 void AdstimeHandler_cloth::lengthenInterval() {
-    Settings::SetFloat("timeconsume", Settings::GetFloat("timeconsume", 120.0f) + increamenttime);
-    timeRemaining = Settings::GetFloat("timeconsume", 120.0f);
+    keys::offerSeconds.set(keys::offerSeconds.get() + increamenttime);
+    timeRemaining = keys::offerSeconds.get();
 }
 
 void AdstimeHandler_cloth::Rewarded() {

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "core/GpManager_Cloth.h"
+#include "core/RefOps.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "platform/persist/DataDir.h"
 #include "platform/persist/DiskWriter.h"
 #include "platform/persist/FolderLock.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/AudioMixer.h"
@@ -57,10 +59,9 @@ void listObjects(World& world) {
 void printSummary(World& world) {
     Scene* s = world.activeScene();
     std::cout << "scene: " << (s ? s->name() : std::string("(none)")) << "\n";
-    std::cout << "cash: " << formatFixed(Settings::GetFloat("Totalcash"), 2)
-              << "  energy: " << Settings::GetInt("TotalEnergy")
-              << "  level: " << Settings::GetInt("levelno") << "\n";
-    std::cout << "store name: " << Settings::GetString("NameStore") << "\n";
+    std::cout << "cash: " << formatFixed(keys::cash.get(), 2) << "  energy: " << keys::energy.get()
+              << "  level: " << keys::level.get() << "\n";
+    std::cout << "store name: " << keys::storeName.get() << "\n";
     std::cout.flush();
 }
 
@@ -87,7 +88,7 @@ void openMixer(World& world, std::unique_ptr<AudioSink>& mixer) {
 // come in since the last save are not lost with the window, or with a page the browser ends.
 void keepStore() {
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
-        if (Settings::GetInt("guideplayer") == 1) gm->autosave();
+        if (tutorialFinished()) gm->autosave();
 }
 
 }  // namespace

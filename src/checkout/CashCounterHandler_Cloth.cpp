@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/path/PathFollower.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/scene/Renderables.h"
 #include "platform/sys/Random.h"
@@ -119,8 +120,8 @@ void CashCounterHandler_Cloth::playOnCustomer(const std::string& state) const {
 void CashCounterHandler_Cloth::IntractWith_() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     if (!gm || !gm->Watchobjects) return;
-    const int32_t guide = Settings::GetInt("guideplayer");
-    if (!(guide == 1 || (guide == 0 && gm->atStep(TutorialStep::TakeCounter)))) return;
+    const bool finished = tutorialFinished();
+    if (!(finished || (!finished && gm->atStep(TutorialStep::TakeCounter)))) return;
     gm->CheckInCounter();
     if (GameObject* self = gameObject())
         if (Outline* outline = self->getComponent<Outline>()) outline->OutlineWidth = 0.0f;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/persist/SettingsStore.h"
+#include "platform/persist/GameKeys.h"
 
 namespace sg {
 
@@ -20,16 +20,16 @@ uint64_t numberOf(std::string_view ticket) {
 }  // namespace
 
 std::string SaleTicket::next() {
-    return std::to_string(numberOf(Settings::GetString(kCountedKey)) + 1);
+    return std::to_string(numberOf(keys::saleTicket.get()) + 1);
 }
 
 void SaleTicket::count(std::string_view ticket) {
-    Settings::SetString(kCountedKey, ticket);
+    keys::saleTicket.set(ticket);
 }
 
 bool SaleTicket::counted(std::string_view ticket) {
     const uint64_t n = numberOf(ticket);
-    return n > 0 && n <= numberOf(Settings::GetString(kCountedKey));
+    return n > 0 && n <= numberOf(keys::saleTicket.get());
 }
 
 }  // namespace sg

@@ -15,8 +15,7 @@ namespace sg {
 
 class SaleTicket {
 public:
-    /// Settings key: the ticket of the sale counted last (tickets only grow).
-    static constexpr const char* kCountedKey = "sale_ticket";
+    // The ticket of the sale counted last is the settings key keys::saleTicket.
 
     /// The ticket the next sale gets.
     static std::string next();

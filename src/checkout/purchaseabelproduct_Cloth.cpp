@@ -7,6 +7,7 @@
 #include "frontend/AudioManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "store/ProductPriceHandler_Cloth.h"
 
@@ -32,9 +33,9 @@ void purchaseabelproduct_Cloth::describe(ClassBuilder<purchaseabelproduct_Cloth>
 }
 
 void purchaseabelproduct_Cloth::PickUp_Item() {
-    const int32_t guide = Settings::GetInt("guideplayer");
-    const bool behindCounter = Settings::GetInt("checkInCounter") == 1 && guide == 1;
-    if (!behindCounter && guide != 0) return;
+    const bool finished = tutorialFinished();
+    const bool behindCounter = keys::counterTaken.get() == 1 && finished;
+    if (!behindCounter && finished) return;
     // An item goes into the bag once: a second tap while it is on its way bills nothing more.
     if (m_scanned) return;
     m_scanned = true;
@@ -52,7 +53,7 @@ void purchaseabelproduct_Cloth::PickUp_Item() {
         }
     startRoutine(desobj());
     AudioManager::play(&AudioManager::picked_);
-    if (guide == 0)
+    if (!finished)
         if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) ++gm->totalProducts_buy;
 }
 

@@ -7,6 +7,7 @@
 #include "input/ProductPickUp_Cloth.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/scene/Renderables.h"
 #include "store/ProductBoxManager_Cloth.h"
@@ -35,7 +36,7 @@ void GpManager_Cloth::pickedddd() {
     if (carry) carry->PickUpObject(box);
     CurrenPickBox = box;
     pickupbox = true;
-    if (Settings::GetInt("guideplayer") == 0) {
+    if (!tutorialFinished()) {
         if (Tutorialobj.size() > 1) {
             setActive(Tutorialobj[0], false);
             setActive(Tutorialobj[1], true);
@@ -65,7 +66,7 @@ void GpManager_Cloth::OPenBox() {
     if (Animator* a = animatorOf(CurrenPickBox)) a->Play("box OpenAnim", 0);
     box->boxopen = true;
     // During the tutorial an opened box stays open.
-    if (Settings::GetInt("guideplayer") == 1) setActive(CloseBox_, true);
+    if (tutorialFinished()) setActive(CloseBox_, true);
     setActive(OpenBox_, false);
     AudioManager::play(&AudioManager::errormsg);
 }

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/save/SceneSave.h"
 #include "platform/scene/Camera.h"
@@ -184,19 +185,19 @@ void GpManager_Cloth::awake() {
 void GpManager_Cloth::onEnable() {
     setStart();
     getallshelfs();
-    if (Settings::GetInt("guideplayer") == 0) {
-        Settings::SetFloat("Totalcash", 0.0f);
-        Settings::SetInt("TotalEnergy", 3);
-        Settings::SetFloat("progrescash", 0.0f);
-        Settings::SetInt("levelno", 0);
-        Settings::SetString("shopopen", "false");
+    if (!tutorialFinished()) {
+        keys::cash.set(0.0f);
+        keys::energy.set(3);
+        keys::levelProgress.set(0.0f);
+        keys::level.set(0);
+        keys::storeOpen.set("false");
     }
-    setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
-    setText(Energytext, formatInt(Settings::GetInt("TotalEnergy")));
-    if (Settings::GetInt("guideplayer") == 1) {
+    setText(Totalcash, formatFixed(keys::cash.get(), 2));
+    setText(Energytext, formatInt(keys::energy.get()));
+    if (tutorialFinished()) {
         if (!Tutorialobj.empty()) setActive(Tutorialobj[0], false);
         setActive(mainparent_tutorail, false);
-        Shopopen = Settings::GetString("shopopen") == "true";
+        Shopopen = keys::storeOpen.get() == "true";
     } else {
         if (!Tutorialobj.empty()) setActive(Tutorialobj[0], true);
         setActive(sceneSaveManager, false);
@@ -204,19 +205,19 @@ void GpManager_Cloth::onEnable() {
         if (GameObject* box = Applebasket.get())
             World::current().instantiate(*box, box->position(), box->rotation());
     }
-    if (Settings::GetInt("checkInCounter") == 1) CheckInCounter();
-    if (Image* bar = FillProgress_bar.get()) bar->setFillAmount(Settings::GetFloat("progrescash"));
-    setText(levelno, formatInt(Settings::GetInt("levelno")));
+    if (keys::counterTaken.get() == 1) CheckInCounter();
+    if (Image* bar = FillProgress_bar.get()) bar->setFillAmount(keys::levelProgress.get());
+    setText(levelno, formatInt(keys::level.get()));
     adsrun = false;
 }
 
 void GpManager_Cloth::start() {
-    if (Settings::GetInt("guideplayer") == 1) takeSceneForSaving();
+    if (tutorialFinished()) takeSceneForSaving();
     productManagers();
 }
 
 bool GpManager_Cloth::throwAllowed() const {
-    return pickupbox && (pastStep(TutorialStep::FillShelf) || Settings::GetInt("guideplayer") != 0);
+    return pickupbox && (pastStep(TutorialStep::FillShelf) || tutorialFinished());
 }
 
 void GpManager_Cloth::update() {
@@ -239,26 +240,24 @@ void GpManager_Cloth::ChangeNameRuntime() {
     std::string text = TextedFil ? TextedFil->text() : std::string{};
     // The board shows what fits of it on one line; the name is kept as typed.
     if (WorldText* board = StoreName.get()) board->text = boardText(text);
-    Settings::SetString("NameStore", text);
+    keys::storeName.set(text);
 }
 
 void GpManager_Cloth::SaveStoreName() {
     setActive(StoreName_Panel, false);
     std::string text = TextedFil ? TextedFil->text() : std::string{};
     if (text.empty()) {
-        if (Settings::GetInt("Storename") == 1)
-            Settings::SetString("NameStore", "Maple LANE OUTFITTERS");
-        Settings::SetInt("Storename", 1);
+        if (keys::storeNamed.get() == 1) keys::storeName.set("Maple LANE OUTFITTERS");
+        keys::storeNamed.set(1);
     } else {
-        Settings::SetInt("Storename", 1);
+        keys::storeNamed.set(1);
     }
     saveboard_Name = true;
 }
 
 void GpManager_Cloth::setStart() {
-    if (Settings::GetInt("Storename") == 1)
-        if (WorldText* board = StoreName.get())
-            board->text = boardText(Settings::GetString("NameStore"));
+    if (keys::storeNamed.get() == 1)
+        if (WorldText* board = StoreName.get()) board->text = boardText(keys::storeName.get());
 }
 
 void GpManager_Cloth::removestorename() {
@@ -273,7 +272,7 @@ void GpManager_Cloth::GetStoreName() {
 
 void GpManager_Cloth::RateUs() {
     Links::open(rateUsLink());
-    Settings::SetInt("rateus", 1);
+    keys::rated.set(1);
     setActive(rateUs_Panel, false);
 }
 

@@ -12,6 +12,7 @@
 #include "input/InputManager.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Widgets.h"
@@ -25,9 +26,9 @@ void GpManager_Cloth::updatecash(float values) {
     // The cash, the progress and a level-up reach the settings file together: a game stopped
     // between them would start again with progress that belongs to another level.
     Settings::Batch sale;
-    float cash = Settings::GetFloat("Totalcash") + values;
-    Settings::SetFloat("Totalcash", cash);
-    setText(Totalcash, formatFixed(Settings::GetFloat("Totalcash"), 2));
+    float cash = keys::cash.get() + values;
+    keys::cash.set(cash);
+    setText(Totalcash, formatFixed(keys::cash.get(), 2));
     SaleFeedback::sale(values);
     UpdateProgress();
     // The items sold leave the store with their customer: saved at the end of this frame.
@@ -35,29 +36,29 @@ void GpManager_Cloth::updatecash(float values) {
 }
 
 void GpManager_Cloth::UpdateProgress() {
-    float progress = Settings::GetFloat("progrescash") + 0.1f;
-    Settings::SetFloat("progrescash", progress);
+    float progress = keys::levelProgress.get() + 0.1f;
+    keys::levelProgress.set(progress);
     Image* bar = FillProgress_bar.get();
-    if (bar) bar->setFillAmount(Settings::GetFloat("progrescash"));
-    setText(levelno, formatInt(Settings::GetInt("levelno")));
-    DebugLog(std::to_string(Settings::GetFloat("progrescash")));
+    if (bar) bar->setFillAmount(keys::levelProgress.get());
+    setText(levelno, formatInt(keys::level.get()));
+    DebugLog(std::to_string(keys::levelProgress.get()));
     float fill = bar ? bar->fillAmount() : clamp01(progress);
     if (fill == 1.0f) {
-        Settings::SetInt("levelno", Settings::GetInt("levelno") + 1);
-        setText(levelno, formatInt(Settings::GetInt("levelno")));
-        Settings::SetFloat("progrescash", 0.0f);
+        keys::level.set(keys::level.get() + 1);
+        setText(levelno, formatInt(keys::level.get()));
+        keys::levelProgress.set(0.0f);
         if (bar) bar->setFillAmount(0.0f);
         fill = 0.0f;
         // The card is drawn over the rate-us question: it is read first.
-        LevelUpCard::reached(Settings::GetInt("levelno"));
-        if (Settings::GetInt("rateus") == 0) setActive(rateUs_Panel, true);
+        LevelUpCard::reached(keys::level.get());
+        if (keys::rated.get() == 0) setActive(rateUs_Panel, true);
     }
-    if (Settings::GetInt("guideplayer") == 0 && fill == 0.3f) setActive(bouns_given, true);
+    if (!tutorialFinished() && fill == 0.3f) setActive(bouns_given, true);
     productManagers();
 }
 
 void GpManager_Cloth::productManagers() {
-    int32_t level = Settings::GetInt("levelno");
+    int32_t level = keys::level.get();
     auto hide = [&](size_t from, size_t to) {
         for (size_t i = from; i <= to && i < Productslocks.size(); ++i)
             setActive(Productslocks[i], false);
@@ -80,9 +81,9 @@ void GpManager_Cloth::CheckInCounter() {
             player->setRotation(spot->rotation());
         }
     if (InputManager* input = input_touch.get()) input->_maincamera = cashcountercamera;
-    if (Settings::GetInt("guideplayer") == 1) {
+    if (tutorialFinished()) {
         setActive(LeaveCounter_button, true);
-        Settings::SetInt("checkInCounter", 1);
+        keys::counterTaken.set(1);
     } else {
         if (Tutorialobj.size() > 4) setActive(Tutorialobj[4], false);
         goToStep(TutorialStep::Serve);
@@ -95,8 +96,8 @@ void GpManager_Cloth::LeaveCounter() {
     setActive(CashCouner_Player, false);
     setActive(LeaveCounter_button, false);
     if (InputManager* input = input_touch.get()) input->_maincamera = MainPlayer_Camera;
-    if (Settings::GetInt("guideplayer") == 1) {
-        Settings::SetInt("checkInCounter", 0);
+    if (tutorialFinished()) {
+        keys::counterTaken.set(0);
     } else if (CustomerHandler_Coth* spawner = CustomerHandler_Coth::Instanced.get()) {
         spawner->totalcustomers.clear();
     }

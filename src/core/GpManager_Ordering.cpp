@@ -4,6 +4,7 @@
 #include "core/RefOps.h"
 
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 
 namespace sg {
@@ -14,7 +15,7 @@ void GpManager_Cloth::Aftertoturail() {
     takeSceneForSaving();
     tagShelves();
     setActive(mainparent_tutorail, false);
-    Settings::SetString("shopopen", "true");
+    keys::storeOpen.set("true");
 }
 
 }  // namespace sg

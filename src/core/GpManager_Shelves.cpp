@@ -7,6 +7,7 @@
 #include "frontend/AudioManager.h"
 #include "platform/input/InputState.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "store/ProductKinds.h"
@@ -31,7 +32,7 @@ void GpManager_Cloth::tagShelves() {
 }
 
 void GpManager_Cloth::getallshelfs() {
-    if (Settings::GetInt("guideplayer") == 1) tagShelves();
+    if (tutorialFinished()) tagShelves();
 }
 
 void GpManager_Cloth::CurrentShefl_() {
@@ -49,7 +50,7 @@ void GpManager_Cloth::SaveShelf_() {
     if (!shelf) return;
     std::optional<int> kind = kindIndex(shelf->Shelfitem_name);
     if (!kind) return;
-    int variant = Settings::GetInt(kVariantKeys[static_cast<size_t>(*kind)]);
+    int variant = kVariantKeys[static_cast<size_t>(*kind)].get();
     if (std::optional<int> p = productNumber(shelf->Shelfitem_name, variant)) UpdatePricess(*p);
 }
 
@@ -88,7 +89,7 @@ void GpManager_Cloth::UpdatePrice_Slider() {
     setText(TotalProfit_txt, dollars(profitcal));
     for (const auto& sh : ShelfManagers)
         if (ShelfHandler_Cloth* shelf = sh.get()) shelf->updateprice();
-    if (atStep(TutorialStep::SetPrice) && Settings::GetInt("guideplayer") == 0) {
+    if (atStep(TutorialStep::SetPrice) && !tutorialFinished()) {
         if (Tutorialobj.size() > 3) {
             if (GameObject* h = Tutorialobj[2].get()) h->setActive(false);
             if (GameObject* h = Tutorialobj[3].get()) h->setActive(true);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 
@@ -20,7 +21,7 @@ inline void setText(const Ref<Text>& t, std::string s) {
 
 /// The tutorial is over once "guideplayer" is stored as 1.
 inline bool tutorialFinished() {
-    return Settings::GetInt("guideplayer") != 0;
+    return keys::tutorialDone.get() != 0;
 }
 
 }  // namespace sg

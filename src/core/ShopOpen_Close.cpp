@@ -6,6 +6,7 @@
 #include "frontend/AudioManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 
 namespace sg {
@@ -55,8 +56,8 @@ void ShopOpen_Close::start() {
 void ShopOpen_Close::IntractWith_() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     if (!gm) return;
-    const int32_t guide = Settings::GetInt("guideplayer");
-    if (gm->atStep(TutorialStep::OpenStore) && guide == 0) {
+    const bool finished = tutorialFinished();
+    if (gm->atStep(TutorialStep::OpenStore) && !finished) {
         // The tutorial opens the store here; the open state is stored when the tutorial ends.
         showFaces(true);
         flip();
@@ -67,12 +68,12 @@ void ShopOpen_Close::IntractWith_() {
         callCustomers();
         gm->goToStep(TutorialStep::TakeCounter);
         AudioManager::play(&AudioManager::CardNumber_Enter);
-    } else if (guide == 1) {
+    } else if (finished) {
         flip();
         const bool open = !checkvalues;
         showFaces(open);
         gm->Shopopen = open;
-        Settings::SetString("shopopen", open ? "true" : "false");
+        keys::storeOpen.set(open ? "true" : "false");
         AudioManager::play(&AudioManager::CardNumber_Enter);
         callCustomers();
     }

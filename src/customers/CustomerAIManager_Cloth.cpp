@@ -13,6 +13,7 @@
 #include "platform/path/NavAgent.h"
 #include "platform/path/PathFollower.h"
 #include "platform/path/WaypointPath.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/sys/Random.h"
@@ -184,7 +185,7 @@ void CustomerAIManager_Cloth::EnterObject(std::string Anim) {
         }
         play(Anim);
         if (gm) gm->totalstore_products -= 1;
-        Settings::SetInt(shelf->PlayerPref_Name, shelf->saveobjects);
+        keys::IntKey{shelf->PlayerPref_Name}.set(shelf->saveobjects);
         if (last < shelf->Storeitem_shelf.size())
             shelf->Storeitem_shelf.erase(shelf->Storeitem_shelf.begin() +
                                          static_cast<std::ptrdiff_t>(last));
@@ -204,7 +205,7 @@ void CustomerAIManager_Cloth::Placeproduct() {
     DebugLog("PRODUCTNAME" + kind);
     int k = -1;
     if (std::optional<int> kindNo = kindIndex(kind))
-        k = counterTemplateFor(kind, Settings::GetInt(kVariantKeys[static_cast<size_t>(*kindNo)]));
+        k = counterTemplateFor(kind, kVariantKeys[static_cast<size_t>(*kindNo)].get());
     // The shelf emptied while this customer walked here (its variant reads -1): the counter
     // shows what the customer actually took.
     if (k < 0 && takenProduct >= 0 && takenProduct < kProductCount) k = takenProduct;

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/object/World.h"
 #include "platform/path/PathFollower.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/sys/Random.h"
 #include "store/ShelfHandler_Cloth.h"
@@ -73,14 +74,14 @@ void CustomerHandler_Coth::awake() {
 
 void CustomerHandler_Coth::start() {
     // After the tutorial the customers of the saved scene are back by now; count them shortly.
-    if (Settings::GetInt("guideplayer") == 1) invoke("waited", 0.07f);
+    if (tutorialFinished()) invoke("waited", 0.07f);
 }
 
 // The tutorial's customers are all served while the player stands at the counter: offer the
 // way back out, once.
 void CustomerHandler_Coth::update() {
-    if (Settings::GetInt("guideplayer") != 0 || !totalcustomers.empty() || numberrewarded != 0 ||
-        Settings::GetInt("checkInCounter") != 1)
+    if (tutorialFinished() || !totalcustomers.empty() || numberrewarded != 0 ||
+        keys::counterTaken.get() != 1)
         return;
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
         setActive(gm->LeaveCounter_button, true);
@@ -112,8 +113,7 @@ void CustomerHandler_Coth::OnCustomers() {
         return;
     }
     // The tutorial's six items are sold: the player may leave the counter now.
-    if (Settings::GetInt("guideplayer") == 0 && gm->totalProducts_buy == 6 &&
-        gm->totalstore_products == 0) {
+    if (!tutorialFinished() && gm->totalProducts_buy == 6 && gm->totalstore_products == 0) {
         showLeaveCounterButton(*gm);
         if (gm->Tutorialobj.size() > 5) setActive(gm->Tutorialobj[5], true);
         gm->goToStep(TutorialStep::GoToComputer);
@@ -211,9 +211,9 @@ void CustomerHandler_Coth::OnCustomersSpeed() {
         if (GameObject* counted = copyOf(fast)) totalcustomers.emplace_back(counted);
         return;
     }
-    if (Settings::GetInt("guideplayer") == 0) {
+    if (!tutorialFinished()) {
         setActive(gm->LeaveCounter_button, true);
-        Settings::SetInt("guideplayer", 1);
+        keys::tutorialDone.set(1);
     }
 }
 

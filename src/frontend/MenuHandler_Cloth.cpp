@@ -5,6 +5,7 @@
 #include "frontend/StoreLinks.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/sys/Links.h"
 
@@ -67,7 +68,7 @@ Routine MenuHandler_Cloth::startcutscene() {
     startRoutine(loadlevelAsync("GamePlay_Manager"));
     setActive(cutscene_, false);
     setActive(camera_obj, true);
-    Settings::SetInt("StartScene", 1);
+    keys::storySeen.set(1);
 }
 
 void MenuHandler_Cloth::ExitPanel_() {

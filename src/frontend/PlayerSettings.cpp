@@ -7,6 +7,7 @@
 #include "platform/input/FirstPersonController.h"
 #include "platform/input/InputState.h"
 #include "platform/input/TouchLayout.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/persist/StoredKeys.h"
 #include "platform/ui/UiStyle.h"
@@ -18,23 +19,23 @@ namespace {
 using P = PlayerSettings;
 
 constexpr std::array<P::Field, 17> kFields = {{
-    {"pref_musicVolume", &P::musicVolume},
-    {"pref_effectsVolume", &P::effectsVolume},
-    {"pref_voiceVolume", &P::voiceVolume},
-    {"pref_muteAll", &P::muteAll},
-    {"pref_touchLookSpeed", &P::touchLookSpeed},
-    {"pref_mouseLookSpeed", &P::mouseLookSpeed},
-    {"pref_invertLook", &P::invertLook},
-    {"pref_leftHanded", &P::leftHanded},
-    {"pref_controlSize", &P::controlSize},
-    {"pref_stickFollows", &P::stickFollows},
-    {"pref_fieldOfView", &P::fieldOfView},
-    {"pref_cameraBob", &P::cameraBob},
-    {"pref_reducedFlights", &P::reducedFlights},
-    {"pref_textSize", &P::textSize},
-    {"pref_highContrast", &P::highContrast},
-    {"pref_signs", &P::signs},
-    {"pref_quality", &P::quality},
+    {keys::musicVolume.name, &P::musicVolume},
+    {keys::effectsVolume.name, &P::effectsVolume},
+    {keys::voiceVolume.name, &P::voiceVolume},
+    {keys::muteAll.name, &P::muteAll},
+    {keys::touchLookSpeed.name, &P::touchLookSpeed},
+    {keys::mouseLookSpeed.name, &P::mouseLookSpeed},
+    {keys::invertLook.name, &P::invertLook},
+    {keys::leftHanded.name, &P::leftHanded},
+    {keys::controlSize.name, &P::controlSize},
+    {keys::stickFollows.name, &P::stickFollows},
+    {keys::fieldOfView.name, &P::fieldOfView},
+    {keys::cameraBob.name, &P::cameraBob},
+    {keys::reducedFlights.name, &P::reducedFlights},
+    {keys::textSize.name, &P::textSize},
+    {keys::highContrast.name, &P::highContrast},
+    {keys::signs.name, &P::signs},
+    {keys::quality.name, &P::quality},
 }};
 
 const storedkeys::Meaning& meaningOf(const P::Field& f) {

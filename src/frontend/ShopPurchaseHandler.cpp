@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/scene/Renderables.h"
 #include "platform/ui/Widgets.h"
@@ -180,25 +181,25 @@ void ShopPurchaseHandler::writeBoard(const std::string& name) {
 void ShopPurchaseHandler::ChangeNameRuntime() {
     std::string text = typedName();
     writeBoard(text);
-    Settings::SetString("NameStore", text);
+    keys::storeName.set(text);
 }
 
 void ShopPurchaseHandler::SaveStoreName() {
     if (typedName().empty()) {
         writeBoard(kDefaultName);
-        Settings::SetString("NameStore", kDefaultName);
-        Settings::SetInt("Storename", 1);
+        keys::storeName.set(kDefaultName);
+        keys::storeNamed.set(1);
         setActive(StoreName_Panel, false);
     } else {
         setActive(StoreName_Panel, false);
-        Settings::SetInt("Storename", 1);
+        keys::storeNamed.set(1);
     }
     invoke("waited", 2.0f);
 }
 
 void ShopPurchaseHandler::waited() {
     StartLoading();
-    Settings::SetInt("StartScene", 1);
+    keys::storySeen.set(1);
 }
 
 void ShopPurchaseHandler::StartLoading() {
@@ -206,10 +207,10 @@ void ShopPurchaseHandler::StartLoading() {
 }
 
 void ShopPurchaseHandler::setStart() {
-    if (Settings::GetInt("Storename") != 1)
+    if (keys::storeNamed.get() != 1)
         setActive(StoreName_Panel, true);
     else
-        writeBoard(Settings::GetString("NameStore"));
+        writeBoard(keys::storeName.get());
 }
 
 Routine ShopPurchaseHandler::loadlevelAsync(std::string leveltoload) {

@@ -3,6 +3,7 @@
 #include "core/LoadingRoutine.h"
 #include "frontend/StoreLinks.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/sys/Links.h"
 
@@ -20,9 +21,9 @@ void StartScene_Cloth::describe(ClassBuilder<StartScene_Cloth>& b) {
 }
 
 void StartScene_Cloth::awake() {
-    if (Settings::GetInt("StartScene") == 0) {
+    if (keys::storySeen.get() == 0) {
         startRoutine(loadlevelAsync("ShopBuyScene"));
-    } else if (Settings::GetInt("rateus", 0) != 1) {
+    } else if (keys::rated.get() != 1) {
         if (GameObject* p = rateUs_Panel.get()) p->setActive(true);
     } else {
         startRoutine(loadlevelAsync("MainMenu"));
@@ -31,7 +32,7 @@ void StartScene_Cloth::awake() {
 
 void StartScene_Cloth::RateUs() {
     Links::open(links::kGamePage);
-    Settings::SetInt("rateus", 1);
+    keys::rated.set(1);
     if (GameObject* p = rateUs_Panel.get()) p->setActive(false);
     startRoutine(loadlevelAsync("MainMenu"));
 }

@@ -7,6 +7,7 @@
 #include "platform/input/InputState.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -126,7 +127,7 @@ void ProductPickUp_Cloth::keyboardPickUp(GameObject& obj, GpManager_Cloth& gm) {
     PickUpObject(&obj);
     gm.CurrenPickBox = &obj;
     gm.pickupbox = true;
-    if (gm.atStep(TutorialStep::PickUpBox) && Settings::GetInt("guideplayer") == 0) {
+    if (gm.atStep(TutorialStep::PickUpBox) && !tutorialFinished()) {
         setHint(gm, 0, false);
         setHint(gm, 1, true);
         gm.goToStep(TutorialStep::FillShelf);
@@ -239,7 +240,7 @@ void ProductPickUp_Cloth::ThrowObject() {
     if (rb) rb->addForce(gameObject()->forward() * throwForce);
     heldObj = nullptr;
 
-    if (Settings::GetInt("guideplayer") != 0) {
+    if (tutorialFinished()) {
         if (gm) {
             auto* box = gm->CurrenPickBox
                             ? gm->CurrenPickBox->getComponent<ProductBoxManager_Cloth>()
@@ -285,7 +286,7 @@ void ProductPickUp_Cloth::waited() {
     }
     if (gm) {
         setHint(*gm, 2, true);
-        if (Settings::GetInt("guideplayer") == 0) gm->UpdateObjective(Objective::TapPriceTag);
+        if (!tutorialFinished()) gm->UpdateObjective(Objective::TapPriceTag);
     }
 }
 
@@ -352,8 +353,8 @@ void ProductPickUp_Cloth::ScoendRay() {
     if (!carrying) return;
     if (t == "Shelf1") {
         currentshelf = o;
-        int32_t guide = Settings::GetInt("guideplayer");
-        if ((gm->atStep(TutorialStep::FillShelf) && guide == 0) || guide == 1) {
+        const bool finished = tutorialFinished();
+        if ((gm->atStep(TutorialStep::FillShelf) && !finished) || finished) {
             highlightShelf(0, *gm);
         } else {
             setActive(gm->putbackbutton, false);

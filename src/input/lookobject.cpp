@@ -2,6 +2,7 @@
 
 #include "core/GpManager_Cloth.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/scene/Camera.h"
 
@@ -12,8 +13,8 @@ void lookobject::describe(ClassBuilder<lookobject>&) {}
 void lookobject::update() {
     GpManager_Cloth* hub = GpManager_Cloth::instance.get();
     if (!hub) return;
-    Camera* camera = Settings::GetInt("checkInCounter") == 1 ? hub->cashcountercamera.get()
-                                                             : hub->MainPlayer_Camera.get();
+    Camera* camera =
+        keys::counterTaken.get() == 1 ? hub->cashcountercamera.get() : hub->MainPlayer_Camera.get();
     GameObject* self = gameObject();
     if (!camera || !self) return;
     Vec3 toCamera = camera->gameObject()->position() - self->position();

@@ -1,8 +1,10 @@
 #include "ordering/ComputerShop_Cloth.h"
 
 #include "core/GpManager_Cloth.h"
+#include "core/RefOps.h"
 #include "frontend/AudioManager.h"
 #include "ordering/StoreHandler_Cloth.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 
 namespace sg {
@@ -14,11 +16,11 @@ void ComputerShop_Cloth::describe(ClassBuilder<ComputerShop_Cloth>& b) {
 void ComputerShop_Cloth::IntractWith_() {
     StoreHandler_Cloth* store = StoreHandler_Cloth::Instance.get();
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
-    int32_t guide = Settings::GetInt("guideplayer");
-    if (gm && gm->atStep(TutorialStep::GoToComputer) && guide == 0) {
+    const bool finished = tutorialFinished();
+    if (gm && gm->atStep(TutorialStep::GoToComputer) && !finished) {
         if (store) store->storeopen();
         gm->goToStep(TutorialStep::Ordered);
-    } else if (guide == 1) {
+    } else if (finished) {
         if (store) store->storeopen();
     } else {
         return;  // the tutorial is at another step

@@ -1,5 +1,7 @@
 #include "ordering/PendingOrder.h"
 
+#include "platform/persist/GameKeys.h"
+
 #include <charconv>
 #include <ctime>
 
@@ -48,42 +50,42 @@ int64_t PendingOrder::now() {
 
 void PendingOrder::keep(const std::vector<std::string>& boxes, float secondsLeft) {
     Settings::Batch batch;  // ticket, boxes and countdown reach the file together
-    std::string last = Settings::GetString(kTicketKey);
+    std::string last = keys::orderTicket.get();
     uint64_t number = 0;
     std::from_chars(last.data(), last.data() + last.size(), number);
-    Settings::SetString(kTicketKey, std::to_string(number + 1));
-    Settings::SetString(kBoxesKey, join(boxes));
+    keys::orderTicket.set(std::to_string(number + 1));
+    keys::orderBoxes.set(join(boxes));
     keepSecondsLeft(secondsLeft);
 }
 
 void PendingOrder::keepSecondsLeft(float secondsLeft) {
-    if (Settings::GetString(kBoxesKey).empty()) return;
+    if (keys::orderBoxes.get().empty()) return;
     Settings::Batch batch;
     // The countdown's last frame goes a little past 0; the order has no time left then.
-    Settings::SetFloat(kSecondsKey, secondsLeft > 0.0f ? secondsLeft : 0.0f);
-    Settings::SetString(kWrittenAtKey, std::to_string(now()));
+    keys::orderSeconds.set(secondsLeft > 0.0f ? secondsLeft : 0.0f);
+    keys::orderWrittenAt.set(std::to_string(now()));
 }
 
 std::optional<KeptOrder> PendingOrder::load() {
     KeptOrder order;
-    order.boxes = split(Settings::GetString(kBoxesKey));
+    order.boxes = split(keys::orderBoxes.get());
     if (order.boxes.empty()) return std::nullopt;
-    order.secondsLeft = Settings::GetFloat(kSecondsKey);
-    std::string at = Settings::GetString(kWrittenAtKey);
+    order.secondsLeft = keys::orderSeconds.get();
+    std::string at = keys::orderWrittenAt.get();
     int64_t written = 0;
     auto res = std::from_chars(at.data(), at.data() + at.size(), written);
     order.writtenAt = res.ec == std::errc{} ? written : now();
-    order.ticket = Settings::GetString(kTicketKey);
+    order.ticket = keys::orderTicket.get();
     return order;
 }
 
 void PendingOrder::forget() {
     // The store never deletes a key: an empty box list means no order is on its way.
-    if (Settings::GetString(kBoxesKey).empty()) return;
+    if (keys::orderBoxes.get().empty()) return;
     Settings::Batch batch;
-    Settings::SetString(kBoxesKey, "");
-    Settings::SetFloat(kSecondsKey, 0.0f);
-    Settings::SetString(kWrittenAtKey, "");
+    keys::orderBoxes.set("");
+    keys::orderSeconds.set(0.0f);
+    keys::orderWrittenAt.set("");
 }
 
 float PendingOrder::secondsLeftNow(const KeptOrder& order) {

@@ -20,12 +20,9 @@ struct KeptOrder {
 
 class PendingOrder {
 public:
-    /// Settings keys of the kept order.
-    static constexpr const char* kBoxesKey = "orderOnWay_boxes";
-    static constexpr const char* kSecondsKey = "orderOnWay_seconds";
-    static constexpr const char* kWrittenAtKey = "orderOnWay_writtenAt";
-    /// The ticket of the order kept last (it stays when the order goes, so tickets never repeat).
-    static constexpr const char* kTicketKey = "orderOnWay_ticket";
+    // The kept order is in the settings keys keys::orderBoxes, orderSeconds, orderWrittenAt and
+    // orderTicket (the ticket of the order kept last: it stays when the order goes, so tickets
+    // never repeat).
     /// The scene save's note naming the ticket of the order whose boxes the save holds.
     static constexpr const char* kDeliveredNote = "deliveredOrder";
 

@@ -12,6 +12,7 @@
 #include "ordering/StoreHandler_Cloth.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/save/SceneSaveManager.h"
 #include "platform/ui/Widgets.h"
@@ -35,7 +36,7 @@ void ProductArriveHandler_Cloth::onEnable() {
     timerIsRunning = true;
     poscal = 0;
     m_keptSecond = -1;
-    if (Settings::GetInt("guideplayer") == 0)
+    if (!tutorialFinished())
         if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) gm->Aftertoturail();
 }
 
@@ -71,7 +72,7 @@ void ProductArriveHandler_Cloth::Instobj() {
     Vec3 at = point ? point->position() : Vec3{};
     Quat turn = point ? point->rotation() : Quat::identity();
     World& world = World::current();
-    if (Settings::GetInt("guideplayer") != 0) {
+    if (tutorialFinished()) {
         for (const auto& entry : store->totalPurchased_Produtcs) {
             GameObject* box = entry.get();
             if (!box) continue;
@@ -87,7 +88,7 @@ void ProductArriveHandler_Cloth::Instobj() {
         if (!store->totalPurchased_Produtcs.empty())
             if (GameObject* box = store->totalPurchased_Produtcs.front().get())
                 world.instantiate(*box, at, turn);
-        Settings::SetInt("guideplayer", 1);
+        keys::tutorialDone.set(1);
     }
     store->ordercoming = false;
     store->clear();
@@ -98,8 +99,7 @@ void ProductArriveHandler_Cloth::Instobj() {
     // disk keeps the order, and the game says that it cannot save). The save notes the order's
     // ticket, so a game stopped after the save but before the order goes knows at the restart
     // that the boxes came back with the scene and does not deliver them again.
-    if (std::optional<KeptOrder> kept = PendingOrder::load();
-        kept && Settings::GetInt("guideplayer") != 0)
+    if (std::optional<KeptOrder> kept = PendingOrder::load(); kept && tutorialFinished())
         if (GpManager_Cloth* gm = GpManager_Cloth::instance.get()) {
             if (SceneSaveManager* facility = gm->saveFacility())
                 facility->setNote(PendingOrder::kDeliveredNote, kept->ticket);
@@ -111,14 +111,14 @@ void ProductArriveHandler_Cloth::Instobj() {
 }
 
 void ProductArriveHandler_Cloth::speedup() {
-    int32_t energy = Settings::GetInt("TotalEnergy");
+    int32_t energy = keys::energy.get();
     if (energy < 3) {
         PlayerNotice::say("Not enough energy: speeding up takes 3, you have " +
                           std::to_string(energy));
         return;
     }
     timeRemaining = 0.0f;
-    Settings::SetInt("TotalEnergy", energy - 3);
+    keys::energy.set(energy - 3);
     if (GpManager_Cloth* gm = GpManager_Cloth::instance.get())
         setText(gm->Energytext, formatInt(energy - 3));
 }

@@ -11,6 +11,7 @@
 #include "ordering/productStoreManager_Cloth.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/save/SceneSaveManager.h"
 #include "platform/ui/Widgets.h"
@@ -94,7 +95,7 @@ void StoreHandler_Cloth::showTotal() {
 
 void StoreHandler_Cloth::storeopen() {
     setActive(storepanel, true);
-    if (Settings::GetInt("guideplayer") != 0) {
+    if (tutorialFinished()) {
         for (size_t i = 0; i < 2 && i < LockButtons_products.size(); ++i)
             setActive(LockButtons_products[i], false);
         return;
@@ -123,7 +124,7 @@ void StoreHandler_Cloth::BuyProduct() {
         AudioManager::play(&AudioManager::errormsg);
         return;
     }
-    float cash = Settings::GetFloat("Totalcash");
+    float cash = keys::cash.get();
     if (!(totalchart_productsprice <= cash && !ordercoming)) {
         if (ordercoming) {
             setActive(Errormsg, true);
@@ -140,11 +141,11 @@ void StoreHandler_Cloth::BuyProduct() {
     setActive(NextDelivery_time, true);
     setActive(StorePanel, false);
     float left = cash - totalchart_productsprice;
-    Settings::SetFloat("Totalcash", left);
+    keys::cash.set(left);
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     if (gm) setText(gm->Totalcash, formatFixed(left, 2));
     resetRows();
-    if (Settings::GetInt("guideplayer") != 0) {
+    if (tutorialFinished()) {
         if (gm) gm->UpdateObjective(Objective::OrderPaid);
     } else {
         setActive(totutrail2, false);
@@ -222,7 +223,7 @@ void StoreHandler_Cloth::clear() {
 }
 
 void StoreHandler_Cloth::checkpurchased() {
-    if (totalchart_productsprice > Settings::GetFloat("Totalcash")) setActive(Errormsg, true);
+    if (totalchart_productsprice > keys::cash.get()) setActive(Errormsg, true);
 }
 
 bool StoreHandler_Cloth::otherLineInCart(const productStoreManager_Cloth& row) const {

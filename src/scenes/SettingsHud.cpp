@@ -14,6 +14,7 @@
 #include "frontend/SettingsRow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "scenes/SceneKit.h"
 
 namespace sg {
@@ -30,7 +31,7 @@ constexpr Color kNote = Color::rgb(96, 102, 118);
 /// A row of a page: what it sets and how.
 struct RowSpec {
     const char* name;  ///< the row's object
-    const char* key;
+    keys::IntKey key;
     const char* label;
     std::vector<const char*> options;  ///< empty: an amount with a slider
     int32_t step = 1;
@@ -54,36 +55,36 @@ const std::array<PageSpec, 5>& pageSpecs() {
     static const std::array<PageSpec, 5> kPages = {{
         {"PageSound",
          "Sound",
-         {{"MusicVolume", "pref_musicVolume", "Music", {}, 1, "%", kMusic},
-          {"EffectsVolume", "pref_effectsVolume", "Sound effects", {}, 1, "%", kEffects},
-          {"VoiceVolume", "pref_voiceVolume", "Voices", {}, 1, "%", kVoice},
-          {"MuteAll", "pref_muteAll", "Mute all", kSwitch}},
+         {{"MusicVolume", keys::musicVolume, "Music", {}, 1, "%", kMusic},
+          {"EffectsVolume", keys::effectsVolume, "Sound effects", {}, 1, "%", kEffects},
+          {"VoiceVolume", keys::voiceVolume, "Voices", {}, 1, "%", kVoice},
+          {"MuteAll", keys::muteAll, "Mute all", kSwitch}},
          "Let go of a slider to hear how loud it is."},
         {"PageControls",
          "Controls",
-         {{"TouchLookSpeed", "pref_touchLookSpeed", "Look speed (touch)", {}, 5, "%"},
-          {"MouseLookSpeed", "pref_mouseLookSpeed", "Look speed (mouse)", {}, 5, "%"},
-          {"InvertLook", "pref_invertLook", "Invert up and down", kSwitch},
-          {"LeftHanded", "pref_leftHanded", "Left-handed layout", kSwitch},
-          {"ControlSize", "pref_controlSize", "On-screen controls", {"Small", "Medium", "Large"}},
-          {"StickFollows", "pref_stickFollows", "Walking stick", {"Fixed", "Follows thumb"}}}},
+         {{"TouchLookSpeed", keys::touchLookSpeed, "Look speed (touch)", {}, 5, "%"},
+          {"MouseLookSpeed", keys::mouseLookSpeed, "Look speed (mouse)", {}, 5, "%"},
+          {"InvertLook", keys::invertLook, "Invert up and down", kSwitch},
+          {"LeftHanded", keys::leftHanded, "Left-handed layout", kSwitch},
+          {"ControlSize", keys::controlSize, "On-screen controls", {"Small", "Medium", "Large"}},
+          {"StickFollows", keys::stickFollows, "Walking stick", {"Fixed", "Follows thumb"}}}},
         {"PageComfort",
          "Comfort",
-         {{"FieldOfView", "pref_fieldOfView", "Field of view", {}, 1, "\xC2\xB0"},
-          {"CameraBob", "pref_cameraBob", "Head bob when walking", kSwitch},
-          {"ReducedFlights", "pref_reducedFlights", "Fewer camera flights", kSwitch}},
+         {{"FieldOfView", keys::fieldOfView, "Field of view", {}, 1, "\xC2\xB0"},
+          {"CameraBob", keys::cameraBob, "Head bob when walking", kSwitch},
+          {"ReducedFlights", keys::reducedFlights, "Fewer camera flights", kSwitch}},
          "Fewer camera flights: the store tour and the story cut from view to view instead of "
          "gliding."},
         {"PageReading",
          "Reading",
-         {{"TextSize", "pref_textSize", "Text size", {"Normal", "Large", "Largest"}},
-          {"HighContrast", "pref_highContrast", "High-contrast HUD", kSwitch},
-          {"Signs", "pref_signs", "Tick and cross signs", kSwitch}},
+         {{"TextSize", keys::textSize, "Text size", {"Normal", "Large", "Largest"}},
+          {"HighContrast", keys::highContrast, "High-contrast HUD", kSwitch},
+          {"Signs", keys::signs, "Tick and cross signs", kSwitch}},
          "Tick and cross signs: at the till and the keypad, right and wrong also show as "
          "\xE2\x9C\x93 and \xE2\x9C\x97, not only as green and red."},
         {"PageQuality",
          "Quality",
-         {{"Quality", "pref_quality", "Graphics", {"Automatic", "Low", "High"}}},
+         {{"Quality", keys::quality, "Graphics", {"Automatic", "Low", "High"}}},
          "Low: the lamps light the corners of each surface, the scene at three quarters of the "
          "screen's resolution. High: every pixel lit, full resolution. Automatic: the game "
          "chooses as it runs. --lighting and --render-scale on the command line win."},
@@ -96,7 +97,7 @@ SettingsRow& buildRow(GameObject& page, const RowSpec& spec, int index) {
     GameObject& row = panel(page, spec.name, anchor::TopLeft, {kRowsLeft + kRowsWidth * 0.5f, y},
                             {kRowsWidth, kRowH}, kRow, 14);
     auto& r = row.addComponent<SettingsRow>();
-    r.key = spec.key;
+    r.key = std::string(spec.key.name);
     r.step = spec.step;
     r.unit = spec.unit;
     r.sampleBus = spec.sampleBus;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/physics/Collider.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
@@ -103,9 +104,9 @@ ShelfHandler_Cloth& buildShelf(Scene& s, const std::string& name, const std::str
     handler.Shelfitem_name = kind;
     const int k = kindIndex(kind).value_or(0);
     handler.shelfno = k;
-    handler.PlayerPref_Name = kind + "Shelf_Count";
-    handler.Product_Name = kind + "Shelf_Kind";
-    handler.Productnumber = std::string(kVariantKeys[static_cast<size_t>(k)]);
+    handler.PlayerPref_Name = keys::shelfCountKey(kind);
+    handler.Product_Name = keys::shelfKindKey(kind);
+    handler.Productnumber = std::string(kVariantKeys[static_cast<size_t>(k)].name);
     handler.totalsave_cap = kBoards * kSlotsPerBoard;
     handler.products_sell_prefebs = findItemTemplates(s.world());
     ShelfLook look = buildShelfLook(shelf, k, sign);

@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "core/Formats.h"
+#include "core/RefOps.h"
 #include "frontend/BoardText.h"
 #include "platform/object/GameObject.h"
-#include "platform/persist/SettingsStore.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/scene/Renderables.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneParts.h"
@@ -31,15 +32,15 @@ void StoreShowcase::describe(ClassBuilder<StoreShowcase>& b) {
 void StoreShowcase::start() {
     m_goods = 0;
     // What stands on each shelf, as the gameplay scene restores it once the first day is over.
-    const bool restored = Settings::GetInt("guideplayer") == 1;
+    const bool restored = tutorialFinished();
     for (size_t k = 0; k < shelves.size() && k < kProductKinds.size(); ++k) {
         GameObject* shelf = shelves[k].get();
         if (!shelf) continue;
         const std::string kind(kProductKinds[k]);
-        const int count = std::clamp(Settings::GetInt(kind + "Shelf_Count"), 0, 24);
+        const int count = std::clamp(keys::IntKey{keys::shelfCountKey(kind)}.get(), 0, 24);
         std::optional<int> product;
-        if (restored && count > 0 && Settings::GetString(kind + "Shelf_Kind") == kind)
-            product = productNumber(kind, Settings::GetInt(std::string(kVariantKeys[k])));
+        if (restored && count > 0 && keys::StringKey{keys::shelfKindKey(kind)}.get() == kind)
+            product = productNumber(kind, kVariantKeys[k].get());
         for (int n = 0; product && n < count; ++n)
             if (GameObject* slot = shelf->find("Slot" + std::to_string(n))) {
                 buildGoodsLook(slot->createChild("Goods"), *product);
@@ -53,12 +54,12 @@ void StoreShowcase::start() {
             prices[k]->text = formatFixed(record->SetOwn_Price, 1) + " $";  // as the shelf's tag
         if (k < priceTags.size() && priceTags[k]) priceTags[k]->setActive(record != nullptr);
     }
-    if (Settings::GetInt("Storename") == 1) {
-        const std::string name = boardText(Settings::GetString("NameStore"));
+    if (keys::storeNamed.get() == 1) {
+        const std::string name = boardText(keys::storeName.get());
         for (const Ref<WorldText>& board : nameBoards)
             if (board) board->text = name;
     }
-    const bool open = Settings::GetString("shopopen") == "true";
+    const bool open = keys::storeOpen.get() == "true";
     if (openFace) openFace->setActive(open);
     if (closedFace) closedFace->setActive(!open);
 }

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/persist/GameKeys.h"
+
 namespace sg {
 
 constexpr std::array<std::string_view, 4> kProductKinds = {"Shirt", "Pant", "Shoes", "Bag"};
 /// The stored key that holds the variant on the shelf of each kind.
-constexpr std::array<std::string_view, 4> kVariantKeys = {"Shirtnumber", "Pantnumber",
-                                                          "Shoesnumber", "Bagnumber"};
+constexpr std::array<keys::IntKey, 4> kVariantKeys = {keys::shirtLine, keys::pantLine,
+                                                      keys::shoesLine, keys::bagLine};
 constexpr int kProductCount = 16;
 
 /// 0 to 3 for "Shirt", "Pant", "Shoes", "Bag" (exact text); nullopt for anything else.

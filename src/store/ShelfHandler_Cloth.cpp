@@ -5,10 +5,12 @@
 #include "core/Formats.h"
 #include "core/GpManager_Cloth.h"
 #include "core/PlayerNotice.h"
+#include "core/RefOps.h"
 #include "customers/CustomerHandler_Coth.h"
 #include "platform/log/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Renderables.h"
@@ -23,7 +25,7 @@ namespace sg {
 namespace {
 
 bool tutorialDone() {
-    return Settings::GetInt("guideplayer") == 1;
+    return tutorialFinished();
 }
 
 template <class T>
@@ -75,26 +77,26 @@ void ShelfHandler_Cloth::restoreStoredItems() {
     GpManager_Cloth* gm = GpManager_Cloth::instance.get();
     // The keys as the restored scene save holds them, beside its boxes.
     if (gm) gm->restoreShelfKeys(*this);
-    saveobjects = Settings::GetInt(PlayerPref_Name);
+    saveobjects = keys::IntKey{PlayerPref_Name}.get();
     std::optional<int> p;
     if (saveobjects >= 1) {
-        currentbox_product = Settings::GetInt(Productnumber);
+        currentbox_product = keys::IntKey{Productnumber}.get();
         // Only this shelf's own kind can stand here; a kind or variant that names no product
         // of it cannot be rebuilt, and counted items that are not there would be sold.
-        const std::string kind = Settings::GetString(Product_Name);
+        const std::string kind = keys::StringKey{Product_Name}.get();
         if (kind == Shelfitem_name) p = productNumber(kind, currentbox_product);
         if (!p) {
             log::warn(Shelfitem_name + " shelf: stored kind \"" + kind + "\" variant " +
                       std::to_string(currentbox_product) + " names no product of it; " +
                       std::to_string(saveobjects) + " stored items not restored, shelf empty");
             saveobjects = 0;
-            Settings::SetInt(PlayerPref_Name, 0);
+            keys::IntKey{PlayerPref_Name}.set(0);
         }
     }
     if (saveobjects < 1) {
         saveobjects = 0;
-        Settings::SetString(Product_Name, "");
-        Settings::SetInt(Productnumber, -1);
+        keys::StringKey{Product_Name}.set("");
+        keys::IntKey{Productnumber}.set(-1);
     } else {
         updateprice();
     }
@@ -166,8 +168,8 @@ void ShelfHandler_Cloth::PlaceFruit() {
     if (box->totalvege_left >= 0 && saveobjects < totalsave_cap && box->boxopen) {
         if (saveobjects == 0) {
             currentbox_product = box->ProductNumber;
-            if (done) Settings::SetString(Product_Name, Shelfitem_name);
-            Settings::SetInt(Productnumber, currentbox_product);
+            if (done) keys::StringKey{Product_Name}.set(Shelfitem_name);
+            keys::IntKey{Productnumber}.set(currentbox_product);
         }
         if (gm->CurrentShelf_Number != shelfno) return;
         // Another product, or another colour of it beside the one standing here: say why.
@@ -186,7 +188,7 @@ void ShelfHandler_Cloth::PlaceFruit() {
         Storeitem_shelf.push_back(item);
         box->StoreItems.erase(box->StoreItems.begin() + box->totalvege_left);
         saveobjects += 1;
-        if (done) Settings::SetInt(PlayerPref_Name, saveobjects);
+        if (done) keys::IntKey{PlayerPref_Name}.set(saveobjects);
         box->totalvege_left -= 1;
         if (gm->totalstore_products == 0) values = 0;
         gm->totalstore_products += 1;
@@ -216,7 +218,7 @@ void ShelfHandler_Cloth::Backtobox() {
         GameObject* slot = at(box->positions_box, box->totalvege_left + 1);
         if (!slot) return;  // a box without that slot takes nothing back
         saveobjects -= 1;
-        if (done) Settings::SetInt(PlayerPref_Name, saveobjects);
+        if (done) keys::IntKey{PlayerPref_Name}.set(saveobjects);
         box->totalvege_left += 1;
         GameObject* item = at(Storeitem_shelf, saveobjects);
         if (item) {
@@ -234,8 +236,8 @@ void ShelfHandler_Cloth::Backtobox() {
     }
     if (box->boxopen && done) {
         if (saveobjects == 0) {
-            Settings::SetString(Product_Name, "");
-            Settings::SetInt(Productnumber, -1);
+            keys::StringKey{Product_Name}.set("");
+            keys::IntKey{Productnumber}.set(-1);
         }
         checkcustomeOn();
     }

@@ -92,7 +92,7 @@ protected:
         // Stored as placing stores them, so a shelf that starts after this keeps them.
         Settings::SetInt(s.PlayerPref_Name, s.saveobjects);
         Settings::SetString(s.Product_Name, s.Shelfitem_name);
-        Settings::SetInt(kVariantKeys[static_cast<size_t>(i)], variant);
+        kVariantKeys[static_cast<size_t>(i)].set(variant);
         s.checkstatics();
     }
     ShelfHandler_Cloth& shelf(int i) { return *gm->ShelfManagers[static_cast<size_t>(i)].get(); }
@@ -216,7 +216,7 @@ private:
                 sh.Vege_Positions.emplace_back(&shelfObj.createChild("Slot" + std::to_string(k)));
             sh.PlayerPref_Name = "count" + std::to_string(i);
             sh.Product_Name = "kind" + std::to_string(i);
-            sh.Productnumber = std::string(kVariantKeys[i]);
+            sh.Productnumber = std::string(kVariantKeys[i].name);
             sh.PriceTag = &shelfObj.createChild("PriceTag");
             hub.ShelfManagers[i] = &sh;
             pick.shelfs[i] = &sh;

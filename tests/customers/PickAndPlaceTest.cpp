@@ -148,8 +148,7 @@ TEST_P(CounterItems, KindAndStoredVariantChooseTheTemplate) {
     // A variant never stored happens in the tutorial: after it an empty shelf stores -1.
     build(c.storedVariant == -99 ? 0 : 1);
     if (c.storedVariant != -99) {
-        if (auto k = kindIndex(c.kind))
-            Settings::SetInt(kVariantKeys[static_cast<size_t>(*k)], c.storedVariant);
+        if (auto k = kindIndex(c.kind)) kVariantKeys[static_cast<size_t>(*k)].set(c.storedVariant);
     }
     GameObject& root = newCustomer();
     CustomerAIManager_Cloth& ai = aiOf(root);

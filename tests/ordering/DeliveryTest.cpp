@@ -15,6 +15,7 @@
 #include "ordering/ComputerShop_Cloth.h"
 #include "platform/object/GameObject.h"
 #include "platform/persist/DiskWriter.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/save/SaveFile.h"
 #include "store/ProductBoxManager_Cloth.h"
 #include "store/ShelfHandler_Cloth.h"
@@ -220,7 +221,7 @@ TEST_F(Delivery, AVideoThatNeverShowedStillPaysTheNextOrderWhenAnyVideoPays) {
 TEST_F(Delivery, APaidOrderComesBackWhenTheSceneIsLoadedAgain) {
     load(1, 500.0f);
     order({0, 1});
-    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "ShirtBox0,PantBox0");
+    EXPECT_EQ(Settings::GetString(keys::orderBoxes.name), "ShirtBox0,PantBox0");
     frames(240);  // four seconds of the countdown
     clock += 4;
     world->loadScene("GamePlay_Manager");  // leaving and coming back at once
@@ -235,7 +236,7 @@ TEST_F(Delivery, APaidOrderComesBackWhenTheSceneIsLoadedAgain) {
     EXPECT_FALSE(waitForDelivery(5.8f));
     EXPECT_TRUE(waitForDelivery(0.4f));
     EXPECT_EQ(added(before, boxes()).size(), 2u);
-    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "");
+    EXPECT_EQ(Settings::GetString(keys::orderBoxes.name), "");
     // Delivered once: the next load has nothing on its way.
     world->loadScene("GamePlay_Manager");
     frames(2);
@@ -249,28 +250,28 @@ TEST_F(Delivery, AGameStoppedAfterTheDeliverySaveButBeforeTheOrderWentDeliversIt
     load(1, 500.0f);
     order({0, 1});
     // The kept order as the settings file holds it until the delivery lets it go.
-    const std::vector<std::pair<const char*, std::string>> kept = {
-        {PendingOrder::kBoxesKey, Settings::GetString(PendingOrder::kBoxesKey)},
-        {PendingOrder::kWrittenAtKey, Settings::GetString(PendingOrder::kWrittenAtKey)},
-        {PendingOrder::kTicketKey, Settings::GetString(PendingOrder::kTicketKey)}};
-    const float keptSeconds = Settings::GetFloat(PendingOrder::kSecondsKey);
+    const std::vector<std::pair<std::string_view, std::string>> kept = {
+        {keys::orderBoxes.name, Settings::GetString(keys::orderBoxes.name)},
+        {keys::orderWrittenAt.name, Settings::GetString(keys::orderWrittenAt.name)},
+        {keys::orderTicket.name, Settings::GetString(keys::orderTicket.name)}};
+    const float keptSeconds = Settings::GetFloat(keys::orderSeconds.name);
     ASSERT_TRUE(waitForDelivery(10.5f));
     const size_t delivered = boxes().size();
 
     // The game stops right after the scene save with the boxes reached the disk: the order is
     // still kept when it starts again.
     for (const auto& [key, value] : kept) Settings::SetString(key, value);
-    Settings::SetFloat(PendingOrder::kSecondsKey, keptSeconds);
+    Settings::SetFloat(keys::orderSeconds.name, keptSeconds);
     world->loadScene("GamePlay_Manager");
     frames(3);
     EXPECT_FALSE(store().ordercoming);
     EXPECT_EQ(boxes().size(), delivered) << "the boxes came back with the scene, once";
-    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "");
+    EXPECT_EQ(Settings::GetString(keys::orderBoxes.name), "");
     EXPECT_FLOAT_EQ(Settings::GetFloat("Totalcash"), 380.0f);
 
     // The next order has a ticket of its own: leaving the scene during its countdown keeps it.
     order({2});
-    EXPECT_NE(Settings::GetString(PendingOrder::kTicketKey), kept[2].second);
+    EXPECT_NE(Settings::GetString(keys::orderTicket.name), kept[2].second);
     world->loadScene("GamePlay_Manager");
     frames(2);
     EXPECT_TRUE(store().ordercoming);
@@ -292,7 +293,7 @@ TEST_F(Delivery, AnOrderWhoseTimeRanOutWhileAwayArrivesAtOnce) {
     const auto delivered = added(before, boxes());
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0]->getComponent<ProductBoxManager_Cloth>()->vege_nam, "Shoes");
-    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "");
+    EXPECT_EQ(Settings::GetString(keys::orderBoxes.name), "");
 }
 
 TEST_F(Delivery, TheTutorialOrderIsNotKept) {
@@ -300,7 +301,7 @@ TEST_F(Delivery, TheTutorialOrderIsNotKept) {
     row(0).Addto_chart();
     store().BuyProduct();
     EXPECT_TRUE(store().ordercoming);
-    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "");
+    EXPECT_EQ(Settings::GetString(keys::orderBoxes.name), "");
 }
 
 }  // namespace
@@ -322,16 +323,16 @@ TEST_F(Delivery, AFailedDeliverySaveKeepsTheOrderUntilTheBoxesAreOnTheDisk) {
 
     load(1, 500.0f);
     order({0});
-    const std::string ticket = Settings::GetString(PendingOrder::kTicketKey);
+    const std::string ticket = Settings::GetString(keys::orderTicket.name);
     ASSERT_TRUE(savefile::waitForWrites());  // the paid order is on the disk
     // From now on the scene saves fail.
     const fs::path blocked = saves.dir / "saves";
     { std::ofstream(blocked) << "a file where the save folder should be"; }
     savefile::setFolder(blocked);
     ASSERT_TRUE(waitForDelivery(10.5f));
-    EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "") << "let go in the game";
+    EXPECT_EQ(Settings::GetString(keys::orderBoxes.name), "") << "let go in the game";
     auto onDisk = [&] { return SettingsStore::open(settings, SettingsStore::Access::ReadOnly); };
-    EXPECT_NE(onDisk()->getString(PendingOrder::kBoxesKey), "")
+    EXPECT_NE(onDisk()->getString(keys::orderBoxes.name), "")
         << "kept on the disk while the boxes are not";
     EXPECT_FALSE(savefile::waitForWrites(std::chrono::milliseconds(300))) << "held back";
     EXPECT_FALSE(diskwriter::status().problem.empty()) << "the game says it cannot save";
@@ -343,7 +344,7 @@ TEST_F(Delivery, AFailedDeliverySaveKeepsTheOrderUntilTheBoxesAreOnTheDisk) {
               savefile::ReadResult::Ok);
     EXPECT_NE(text.find("\"deliveredOrder\": \"" + ticket + "\""), std::string::npos);
     EXPECT_NE(text.find("ShirtBox0"), std::string::npos);
-    EXPECT_EQ(onDisk()->getString(PendingOrder::kBoxesKey), "");
+    EXPECT_EQ(onDisk()->getString(keys::orderBoxes.name), "");
     EXPECT_TRUE(diskwriter::status().problem.empty());
 }
 

@@ -23,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/path/PathFollower.h"
 #include "platform/path/WaypointPath.h"
+#include "platform/persist/GameKeys.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SceneSaveManager.h"
 #include "platform/ui/Widgets.h"
@@ -605,7 +606,7 @@ TEST_F(GameplaySave, ASaveOfTheGameBeforeKeysInSavesLoadsWhole) {
         Settings::SetInt(key, value);
     Settings::SetString("ShirtShelf_Kind", "Shirt");
     Settings::SetString("shopopen", "true");
-    Settings::SetString(PendingOrder::kTicketKey, "1");
+    Settings::SetString(keys::orderTicket.name, "1");
     std::string error;
     ASSERT_TRUE(savefile::writeAtomically(file(), text, error)) << error;
 
@@ -629,7 +630,7 @@ TEST_F(GameplaySave, ASaveOfTheGameBeforeKeysInSavesLoadsWhole) {
         EXPECT_EQ(customers, 3);
         EXPECT_EQ(carried, 3);
         EXPECT_EQ(gm.ShelfManagers[0]->saveobjects, 3);
-        EXPECT_EQ(Settings::GetString(PendingOrder::kBoxesKey), "") << "delivered, not again";
+        EXPECT_EQ(Settings::GetString(keys::orderBoxes.name), "") << "delivered, not again";
     };
     check("the save of the game before");
     EXPECT_NE(fileText().find("\"setting:ShirtShelf_Count\": \"i:3\""), std::string::npos)

@@ -1,5 +1,7 @@
 #include "platform/persist/StoredKeys.h"
 
+#include "platform/persist/GameKeys.h"
+
 #include <array>
 #include <cmath>
 
@@ -13,9 +15,9 @@ constexpr std::array<std::string_view, 3> kShopOpen = {"", "true", "false"};
 /// One of the player's settings (the settings panel's): a whole number in [min, max] whose
 /// default is `start`. Amounts (a volume, a speed) outside come to the nearest end; choices and
 /// switches outside, or a value of another type, go back to the default.
-constexpr Meaning setting(std::string_view key, double min, double max, double start,
+constexpr Meaning setting(keys::IntKey key, double min, double max, double start,
                           Outside outside = Outside::Start) {
-    Meaning m{key, Type::Int, min, max, start, outside};
+    Meaning m{key.name, Type::Int, min, max, start, outside};
     m.otherTypeToStart = true;
     return m;
 }
@@ -23,53 +25,53 @@ constexpr Meaning setting(std::string_view key, double min, double max, double s
 // Ranges are what the game itself can reach, with room to spare: a level far beyond the last
 // unlock, more cash than a store can take in years. A shelf holds 4 boards of 6 items.
 constexpr Meaning kMeanings[] = {
-    {"guideplayer", Type::Int, 0, 1},
-    {"Totalcash", Type::Float, 0, 1e9, 0},
-    {"TotalEnergy", Type::Int, 0, 1e6},
-    {"progrescash", Type::Float, 0, 1.5, 0},  // reaches 1.0000001 just before a level-up
-    {"levelno", Type::Int, 0, 10000},
+    {keys::tutorialDone.name, Type::Int, 0, 1},
+    {keys::cash.name, Type::Float, 0, 1e9, 0},
+    {keys::energy.name, Type::Int, 0, 1e6},
+    {keys::levelProgress.name, Type::Float, 0, 1.5, 0},  // reaches 1.0000001 just before a level-up
+    {keys::level.name, Type::Int, 0, 10000},
     // Flags the game tests for exactly 1: anything else means no. The start scene only tells 0
     // (the story) from anything else (the menu).
-    {"rateus", Type::Int, 0, 1, 0, Outside::Start},
-    {"checkInCounter", Type::Int, 0, 1, 0, Outside::Start},
-    {"Storename", Type::Int, 0, 1, 0, Outside::Start},
-    {"StartScene", Type::Int, 0, 1, 1, Outside::Start},
-    {"shopopen", Type::String, 0, 0, 0, Outside::Nearest, kShopOpen},
-    {"NameStore", Type::String, 0, 0, 0, Outside::Nearest, {}, 256},
-    {"timeconsume", Type::Float, 0, 1e7, 120},
+    {keys::rated.name, Type::Int, 0, 1, 0, Outside::Start},
+    {keys::counterTaken.name, Type::Int, 0, 1, 0, Outside::Start},
+    {keys::storeNamed.name, Type::Int, 0, 1, 0, Outside::Start},
+    {keys::storySeen.name, Type::Int, 0, 1, 1, Outside::Start},
+    {keys::storeOpen.name, Type::String, 0, 0, 0, Outside::Nearest, kShopOpen},
+    {keys::storeName.name, Type::String, 0, 0, 0, Outside::Nearest, {}, 256},
+    {keys::offerSeconds.name, Type::Float, 0, 1e7, 120},
     {"*Shelf_Count", Type::Int, 0, 24},
     {"*Shelf_Kind", Type::String, 0, 0, 0, Outside::Nearest, kShelfKinds},
     // A variant that names no line of its kind is no variant (-1): the shelf that stored it
     // comes back empty rather than with items of some other line.
-    {"Shirtnumber", Type::Int, -1, 3, -1, Outside::Start},
-    {"Pantnumber", Type::Int, -1, 3, -1, Outside::Start},
-    {"Shoesnumber", Type::Int, -1, 3, -1, Outside::Start},
-    {"Bagnumber", Type::Int, -1, 3, -1, Outside::Start},
-    {"orderOnWay_boxes", Type::String, 0, 0, 0, Outside::Nearest, {}, 4096},
-    {"orderOnWay_seconds", Type::Float, 0, 86400, 0},
-    {"orderOnWay_writtenAt", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
-    {"orderOnWay_ticket", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
-    {"sale_ticket", Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
+    {keys::shirtLine.name, Type::Int, -1, 3, -1, Outside::Start},
+    {keys::pantLine.name, Type::Int, -1, 3, -1, Outside::Start},
+    {keys::shoesLine.name, Type::Int, -1, 3, -1, Outside::Start},
+    {keys::bagLine.name, Type::Int, -1, 3, -1, Outside::Start},
+    {keys::orderBoxes.name, Type::String, 0, 0, 0, Outside::Nearest, {}, 4096},
+    {keys::orderSeconds.name, Type::Float, 0, 86400, 0},
+    {keys::orderWrittenAt.name, Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
+    {keys::orderTicket.name, Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
+    {keys::saleTicket.name, Type::String, 0, 0, 0, Outside::Nearest, {}, 32},
     // The player's settings. Volumes are percent; look speeds percent of the normal speed; the
     // field of view vertical degrees; the steps: control size small / medium / large, text size
     // normal / large / largest, quality automatic / low / high.
-    setting("pref_musicVolume", 0, 100, 100, Outside::Nearest),
-    setting("pref_effectsVolume", 0, 100, 100, Outside::Nearest),
-    setting("pref_voiceVolume", 0, 100, 100, Outside::Nearest),
-    setting("pref_muteAll", 0, 1, 0),
-    setting("pref_touchLookSpeed", 25, 300, 100, Outside::Nearest),
-    setting("pref_mouseLookSpeed", 25, 300, 100, Outside::Nearest),
-    setting("pref_invertLook", 0, 1, 0),
-    setting("pref_leftHanded", 0, 1, 0),
-    setting("pref_controlSize", 0, 2, 1),
-    setting("pref_stickFollows", 0, 1, 0),
-    setting("pref_fieldOfView", 60, 90, 60, Outside::Nearest),
-    setting("pref_cameraBob", 0, 1, 0),
-    setting("pref_reducedFlights", 0, 1, 0),
-    setting("pref_textSize", 0, 2, 0),
-    setting("pref_highContrast", 0, 1, 0),
-    setting("pref_signs", 0, 1, 0),
-    setting("pref_quality", 0, 2, 0),
+    setting(keys::musicVolume, 0, 100, 100, Outside::Nearest),
+    setting(keys::effectsVolume, 0, 100, 100, Outside::Nearest),
+    setting(keys::voiceVolume, 0, 100, 100, Outside::Nearest),
+    setting(keys::muteAll, 0, 1, 0),
+    setting(keys::touchLookSpeed, 25, 300, 100, Outside::Nearest),
+    setting(keys::mouseLookSpeed, 25, 300, 100, Outside::Nearest),
+    setting(keys::invertLook, 0, 1, 0),
+    setting(keys::leftHanded, 0, 1, 0),
+    setting(keys::controlSize, 0, 2, 1),
+    setting(keys::stickFollows, 0, 1, 0),
+    setting(keys::fieldOfView, 60, 90, 60, Outside::Nearest),
+    setting(keys::cameraBob, 0, 1, 0),
+    setting(keys::reducedFlights, 0, 1, 0),
+    setting(keys::textSize, 0, 2, 0),
+    setting(keys::highContrast, 0, 1, 0),
+    setting(keys::signs, 0, 1, 0),
+    setting(keys::quality, 0, 2, 0),
 };
 
 bool matches(std::string_view pattern, std::string_view key) {
