@@ -20,13 +20,6 @@ namespace {
 
 using namespace palette;
 
-constexpr Color kCaption = Color::rgb(176, 186, 206);
-constexpr Color kNote = Color::rgb(60, 140, 88);
-constexpr Color kCoin = Color::rgb(150, 124, 60);
-constexpr Color kKey = Color::rgb(58, 68, 92);
-constexpr Color kRow = Color::rgb(38, 46, 64);
-constexpr Color kCard = Color::rgb(24, 30, 44);  ///< opaque: nothing of the HUD shows through
-
 /// A dark rounded card with a title line.
 GameObject& card(GameObject& parent, const std::string& name, Vec2 anchorAt, Vec2 center, Vec2 size,
                  const std::string& title, Color accent) {
@@ -40,7 +33,8 @@ GameObject& card(GameObject& parent, const std::string& name, Vec2 anchorAt, Vec
 Text& amountRow(GameObject& parent, const std::string& name, const std::string& caption, float y,
                 const std::string& value, Color valueColor) {
     GameObject& row = panel(parent, name, anchor::Top, {0, y}, {300, 60}, kRow, 12);
-    label(row, "Caption", caption, anchor::Left, {80, 0}, {140, 28}, 18, kCaption, TextAlign::Left);
+    label(row, "Caption", caption, anchor::Left, {80, 0}, {140, 28}, 18, kTextMuted,
+          TextAlign::Left);
     return label(row, "Value", value, anchor::Right, {-75, 0}, {140, 40}, 28, valueColor,
                  TextAlign::Right);
 }
@@ -63,18 +57,18 @@ GameObject& message(GameObject& parent, const std::string& name, const std::stri
 
 void buildTill(GameObject& till, CashCounterHandler_Cloth& counter) {
     const Ref<Component> target(&counter);
-    label(till, "NotesCaption", "NOTES", anchor::Top, {0, 76}, {320, 22}, 16, kCaption);
+    label(till, "NotesCaption", "NOTES", anchor::Top, {0, 76}, {320, 22}, 16, kTextMuted);
     const std::array<std::pair<const char*, const char*>, 4> notes = {
         {{"$20", "20"}, {"$10", "10"}, {"$5", "5"}, {"$1", "1"}}};
     for (size_t i = 0; i < notes.size(); ++i) {
         const float x = i % 2 == 0 ? -82.0f : 82.0f;
         const float y = 120.0f + 68.0f * static_cast<float>(i / 2);
         Button& b = plainButton(till, std::string("Note") + notes[i].second, notes[i].first, {x, y},
-                                {150, 56}, kNote, 26);
+                                {150, 56}, kMoneyNote, 26);
         b.onClick.addCall(target, "notes", notes[i].second);
         b.onClick.addCall(target, "addcash_table", std::to_string(i));
     }
-    label(till, "CoinsCaption", "COINS", anchor::Top, {0, 250}, {320, 22}, 16, kCaption);
+    label(till, "CoinsCaption", "COINS", anchor::Top, {0, 250}, {320, 22}, 16, kTextMuted);
     const std::array<std::pair<const char*, const char*>, 5> coins = {
         {{"50c", "0.5"}, {"25c", "0.25"}, {"10c", "0.1"}, {"5c", "0.05"}, {"1c", "0.01"}}};
     for (size_t i = 0; i < coins.size(); ++i) {
@@ -83,7 +77,7 @@ void buildTill(GameObject& till, CashCounterHandler_Cloth& counter) {
                             : -54.0f + 108.0f * static_cast<float>(i - 3);
         const float y = top ? 292.0f : 356.0f;
         Button& b = plainButton(till, "Coin" + std::to_string(i), coins[i].first, {x, y}, {96, 54},
-                                kCoin, 24);
+                                kMoneyCoin, 24);
         b.onClick.addCall(target, "coins", coins[i].second);
         b.onClick.addCall(target, "addcoin_table", std::to_string(i));
     }
@@ -110,7 +104,7 @@ void buildKeypad(GameObject& pad, cardpaymentHandler_Cloth& keypad) {
         const std::string name =
             clear ? "ClearKey" : (point ? "KeyPoint" : std::string("Key") + keys[i]);
         Button& b =
-            plainButton(pad, name, keys[i], {x, y}, {96, 52}, clear ? kAccentDark : kKey, 28);
+            plainButton(pad, name, keys[i], {x, y}, {96, 52}, clear ? kAccentDark : kTile, 28);
         if (clear)
             b.onClick.addCall(target, "clearinput");
         else
@@ -131,7 +125,8 @@ void buildCounterHud(Scene& s, GpManager_Cloth& hub, CashCounterHandler_Cloth& c
     // counter's top, clear of the customer's face, between the payment panels.
     GameObject& bill = panel(root, "BillChip", anchor::Bottom, {0, -52}, {280, 54}, kPanel, 16);
     panel(bill, "Accent", anchor::Left, {14, 0}, {8, 34}, kAccent, 4);
-    label(bill, "Caption", "BILL", anchor::Left, {62, 0}, {70, 24}, 18, kCaption, TextAlign::Left);
+    label(bill, "Caption", "BILL", anchor::Left, {62, 0}, {70, 24}, 18, kTextMuted,
+          TextAlign::Left);
     counter.TotalCash_txt = &label(bill, "Value", "0.0 $", anchor::Right, {-80, 0}, {140, 40}, 30,
                                    kText, TextAlign::Right);
     auto& follow = root.addComponent<ShowWhileActive>();

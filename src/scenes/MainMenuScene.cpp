@@ -19,8 +19,6 @@ namespace {
 
 using namespace palette;
 
-constexpr Color kGrey = Color::rgb(120, 128, 146);
-
 /// A dialog card centred over a dimmed screen; returns the card, `outer` is the panel to show.
 GameObject& menuDialog(GameObject& root, const char* name, Vec2 size, const char* title,
                        GameObject*& outer) {

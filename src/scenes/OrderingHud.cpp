@@ -22,12 +22,6 @@ namespace {
 
 using namespace palette;
 
-constexpr Color kCard = Color::rgb(30, 37, 54);
-constexpr Color kRow = Color::rgb(42, 51, 72);
-constexpr Color kTile = Color::rgb(58, 68, 92);
-constexpr Color kMuted = Color::rgb(176, 186, 206);
-constexpr Color kWell = Color::rgb(22, 27, 40);
-
 constexpr std::array<const char*, 4> kPageTitles = {"T-shirts", "Trousers", "Shoes", "Bags"};
 constexpr std::array<float, 4> kColumnX = {-405.0f, -135.0f, 135.0f, 405.0f};
 constexpr float kWindowW = 1160.0f, kWindowH = 570.0f;
@@ -77,7 +71,7 @@ productStoreManager_Cloth& buildRow(GameObject& page, int product, float x,
               kLineColours[static_cast<size_t>(kv.kind)][static_cast<size_t>(kv.variant)]);
     pic.getComponent<Image>()->icon = info.icon;
     label(row, "Name", info.name, anchor::Top, {0, 148}, {kRowW - 20, 30}, 22, kText);
-    label(row, "PerBox", "box of 12", anchor::Top, {0, 174}, {kRowW - 20, 22}, 16, kMuted);
+    label(row, "PerBox", "box of 12", anchor::Top, {0, 174}, {kRowW - 20, 22}, 16, kTextMuted);
     label(row, "BoxPrice", "$ " + formatCartTotal(info.boxPrice), anchor::Top, {0, 206},
           {kRowW - 20, 36}, 30, kAccent);
 
@@ -181,15 +175,15 @@ void buildStoreWindow(Scene& s, GpManager_Cloth& gm, StoreHandler_Cloth& store,
     GameObject& cartIcon =
         panel(*bar.gameObject(), "CartIcon", anchor::Left, {40, 0}, {38, 38}, kAccent);
     cartIcon.getComponent<Image>()->icon = "cart";
-    label(*bar.gameObject(), "Caption", "Cart total", anchor::Left, {150, 0}, {160, 40}, 22, kMuted,
-          TextAlign::Left);
+    label(*bar.gameObject(), "Caption", "Cart total", anchor::Left, {150, 0}, {160, 40}, 22,
+          kTextMuted, TextAlign::Left);
     label(*bar.gameObject(), "Dollar", "$", anchor::Right, {-200, 0}, {30, 40}, 28, kAccent,
           TextAlign::Right);
     store.totalpurchase_txt = &label(*bar.gameObject(), "CartTotal", "0", anchor::Right, {-100, 0},
                                      {170, 44}, 30, kText, TextAlign::Left);
     store.pricebar = &bar;
-    button(card, "StoreClearButton", "Clear", anchor::Bottom, {170, -46}, {180, 62},
-           Color::rgb(120, 128, 146), &store, "clear", 24);
+    button(card, "StoreClearButton", "Clear", anchor::Bottom, {170, -46}, {180, 62}, kGrey, &store,
+           "clear", 24);
     button(card, "StoreBuyButton", "Buy", anchor::Bottom, {420, -46}, {280, 62}, kGreen, &store,
            "BuyProduct", 28);
 
@@ -215,7 +209,7 @@ ProductArriveHandler_Cloth& buildDeliveryPanel(Scene& s, StoreHandler_Cloth& sto
                           Color::rgb(24, 30, 44, 0.94f), 18);
     GameObject& clock = panel(p, "ClockIcon", anchor::TopLeft, {28, 26}, {28, 28}, kAccent);
     clock.getComponent<Image>()->icon = "clock";
-    label(p, "Caption", "NEXT DELIVERY", anchor::TopLeft, {138, 26}, {170, 22}, 16, kMuted,
+    label(p, "Caption", "NEXT DELIVERY", anchor::TopLeft, {138, 26}, {170, 22}, 16, kTextMuted,
           TextAlign::Left);
     auto& arrive = p.addComponent<ProductArriveHandler_Cloth>();
     arrive.timetxt = &label(p, "DeliveryTime", "0: 10", anchor::Top, {0, 68}, {240, 46}, 38, kText);

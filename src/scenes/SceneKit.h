@@ -24,6 +24,15 @@ constexpr Color kBlue = Color::rgb(66, 133, 214);
 constexpr Color kText = Color::rgb(255, 255, 255);
 constexpr Color kTextDark = Color::rgb(40, 44, 56);
 constexpr Color kShadow = Color::rgb(0, 0, 0, 0.55f);
+// On the dark cards (the counter's and the stock store's panels):
+constexpr Color kCard = Color::rgb(24, 30, 44);          ///< opaque: nothing behind shows through
+constexpr Color kRow = Color::rgb(38, 46, 64);           ///< a row or a field on a card
+constexpr Color kTile = Color::rgb(58, 68, 92);          ///< a key or a tile at rest
+constexpr Color kWell = Color::rgb(22, 27, 40);          ///< a sunken area on a card
+constexpr Color kTextMuted = Color::rgb(176, 186, 206);  ///< captions and notes
+constexpr Color kGrey = Color::rgb(120, 128, 146);       ///< a quiet button
+constexpr Color kMoneyNote = Color::rgb(60, 140, 88);    ///< a bank note
+constexpr Color kMoneyCoin = Color::rgb(150, 124, 60);   ///< a coin
 }  // namespace palette
 
 // ---- 3D ---------------------------------------------------------------------------------------

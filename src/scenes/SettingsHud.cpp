@@ -23,10 +23,10 @@ namespace {
 
 using namespace palette;
 
-constexpr Vec2 kCard{1140, 640};
+constexpr Vec2 kCardSize{1140, 640};
 constexpr float kRowsLeft = 300, kRowsWidth = 810, kRowsTop = 130, kRowPitch = 76, kRowH = 64;
-constexpr Color kRow = Color::rgb(238, 232, 222);
-constexpr Color kNote = Color::rgb(96, 102, 118);
+constexpr Color kLightRow = Color::rgb(238, 232, 222);
+constexpr Color kLightNote = Color::rgb(96, 102, 118);
 
 /// A row of a page: what it sets and how.
 struct RowSpec {
@@ -95,7 +95,7 @@ const std::array<PageSpec, 5>& pageSpecs() {
 SettingsRow& buildRow(GameObject& page, const RowSpec& spec, int index) {
     const float y = kRowsTop + kRowPitch * static_cast<float>(index);
     GameObject& row = panel(page, spec.name, anchor::TopLeft, {kRowsLeft + kRowsWidth * 0.5f, y},
-                            {kRowsWidth, kRowH}, kRow, 14);
+                            {kRowsWidth, kRowH}, kLightRow, 14);
     auto& r = row.addComponent<SettingsRow>();
     r.key = std::string(spec.key.name);
     r.step = spec.step;
@@ -154,8 +154,8 @@ SettingsPanel& buildSettingsPanel(Scene& s) {
     GameObject& dim = fullPanel(c, "SettingPanel", Color::rgb(0, 0, 0, 0.55f));
     dim.addComponent<ModalPanel>();
     auto& p = dim.addComponent<SettingsPanel>();
-    GameObject& card = panel(dim, "Card", anchor::Center, {0, 0}, kCard, kPanelLight, 22);
-    panel(card, "TitleBar", anchor::Top, {0, 34}, {kCard.x, 68}, kAccent, 22);
+    GameObject& card = panel(dim, "Card", anchor::Center, {0, 0}, kCardSize, kPanelLight, 22);
+    panel(card, "TitleBar", anchor::Top, {0, 34}, {kCardSize.x, 68}, kAccent, 22);
     label(card, "Title", "Settings", anchor::Top, {0, 34}, {600, 50}, 32, kText);
     label(card, "Version", "Version 1.0", anchor::TopRight, {-100, 34}, {160, 24}, 16,
           Color::rgb(255, 244, 226), TextAlign::Right);
@@ -179,7 +179,7 @@ SettingsPanel& buildSettingsPanel(Scene& s) {
             label(page, "Note", spec.note, anchor::TopLeft,
                   {kRowsLeft + kRowsWidth * 0.5f,
                    kRowsTop + kRowPitch * static_cast<float>(index) - 4},
-                  {kRowsWidth - 20, 60}, 18, kNote);
+                  {kRowsWidth - 20, 60}, 18, kLightNote);
         p.pages.push_back(&page);
     }
 
