@@ -44,7 +44,8 @@ struct Store {
         for (int i = 0; i < 48; ++i) {
             float angle = static_cast<float>(i) * 7.5f + 20.0f;  // none straight ahead
             GameObject& o = world.createObject("Thing" + std::to_string(i));
-            o.setPosition(Quat::axisAngle(Vec3::up(), angle).rotate({0, 0, 6.0f + (i % 5)}));
+            o.setPosition(Quat::axisAngle(Vec3::up(), angle)
+                              .rotate({0, 0, 6.0f + static_cast<float>(i % 5)}));
             o.setTag(tags[i % 6]);
             if (i % 4 == 0) {
                 o.addComponent<Rigidbody>().isKinematic = true;

@@ -40,7 +40,8 @@ void addShopperTemplate(Scene& s) {
     auto& path = aisle.addComponent<WaypointPath>();
     for (int i = 0; i < 6; ++i) {
         GameObject& w = aisle.createChild("W" + std::to_string(i));
-        w.setLocalPosition({-1.0f + 0.2f * static_cast<float>(i), 0, 6.0f - 2.0f * i});
+        w.setLocalPosition(
+            {-1.0f + 0.2f * static_cast<float>(i), 0, 6.0f - 2.0f * static_cast<float>(i)});
         path.add(w);
     }
     GameObject* holder = nullptr;

@@ -124,7 +124,8 @@ TEST_F(AdsFixture, TheRequestsGoOutATenthOfASecondApart) {
         EXPECT_EQ(created[i].first, order[i]);
         // Due 0.1 s after the one before; it goes out in the first frame at or after that.
         EXPECT_GE(created[i].second, 0.1 * static_cast<double>(i + 1) - 1e-4);
-        EXPECT_LT(created[i].second, 0.1 * static_cast<double>(i + 1) + dt * (i + 1) + 1e-4);
+        EXPECT_LT(created[i].second,
+                  0.1 * static_cast<double>(i + 1) + dt * static_cast<double>(i + 1) + 1e-4);
     }
 }
 

@@ -799,7 +799,8 @@ TEST_F(PhysicsTest, ALevelMoveStaysLevelAndIgnoresWhatTheWalkerCarries) {
 
 TEST_F(PhysicsTest, ASteadySceneRebuildsNothing) {
     for (int i = 0; i < 300; ++i)
-        box("Shelf" + std::to_string(i), {static_cast<float>(i % 20) * 2, 0, 10.0f + (i / 20) * 2});
+        box("Shelf" + std::to_string(i),
+            {static_cast<float>(i % 20) * 2, 0, 10.0f + static_cast<float>(i / 20) * 2});
     world.tick(kDt);
     const PhysicsStats before = physics.stats();
     EXPECT_EQ(before.colliders, 300u);

@@ -142,8 +142,9 @@ TEST(RenderMeshes, ClosedShapesAreWatertightAndTheOutlineHullStaysClosed) {
         const MeshData& m = c.mesh;
         for (size_t i = 0; i < m.indices.size(); i += 3)
             for (int k = 0; k < 3; ++k) {
-                PosKey a = key(m.vertices[m.indices[i + k]].position);
-                PosKey b = key(m.vertices[m.indices[i + (k + 1) % 3]].position);
+                PosKey a = key(m.vertices[m.indices[i + static_cast<size_t>(k)]].position);
+                PosKey b =
+                    key(m.vertices[m.indices[i + static_cast<size_t>((k + 1) % 3)]].position);
                 ++edges[{a, b}];
             }
         for (const auto& [e, n] : edges) {
@@ -206,7 +207,7 @@ TEST(RenderView, ClipSpaceMatchesPickingAndFrontFacesWindTheConfiguredWay) {
         for (size_t i = 0; i < box.indices.size(); i += 3) {
             Vec3 p[3], n;
             for (int k = 0; k < 3; ++k) {
-                const MeshVertex& v = box.vertices[box.indices[i + k]];
+                const MeshVertex& v = box.vertices[box.indices[i + static_cast<size_t>(k)]];
                 p[k] = ndc(v.position);
                 n = model.transformDir(v.normal);
                 // The pixel the GL pipeline puts it at is where picking says it is.

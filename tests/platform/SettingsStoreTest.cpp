@@ -273,7 +273,8 @@ std::string truncatedDatabase(const fs::path& file) {
     {
         auto store = SettingsStore::open(file);
         for (int i = 0; i < 400; ++i) {
-            store->setString("entry" + std::to_string(i), std::string(200, 'a' + i % 26));
+            store->setString("entry" + std::to_string(i),
+                             std::string(200, static_cast<char>('a' + i % 26)));
         }
     }
     const std::string whole = readBytes(file);

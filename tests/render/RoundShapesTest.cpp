@@ -91,7 +91,8 @@ TEST(RoundShapes, TheDiscsAreSmoothQuarterDiscsAndEachCornerGetsOneLargeEnough) 
                         << "outward along row " << y << " at " << x;
                 }
             }
-        EXPECT_NEAR(sum, std::numbers::pi_v<float> * float(size * size) / 4.0f, 0.5f * size);
+        EXPECT_NEAR(sum, std::numbers::pi_v<float> * float(size * size) / 4.0f,
+                    0.5f * static_cast<float>(size));
     }
     const struct {
         float radius;

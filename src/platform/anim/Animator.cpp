@@ -93,8 +93,9 @@ void Animator::describe(ClassBuilder<Animator>& b) {
 
 void Animator::Play(const std::string& state, int32_t layer) {
     if (layer < 0 || layer >= kMaxLayers) return;
-    if (static_cast<size_t>(layer) >= m_layers.size()) m_layers.resize(layer + 1);
-    LayerState& l = m_layers[layer];
+    if (static_cast<size_t>(layer) >= m_layers.size())
+        m_layers.resize(static_cast<size_t>(layer) + 1);
+    LayerState& l = m_layers[static_cast<size_t>(layer)];
     l.state = state;
     if (layer == 0) m_lastBase = state;
     l.clip = AnimationLibrary::find(controller, state);
@@ -115,11 +116,12 @@ void Animator::Play(const std::string& state, int32_t layer) {
 
 const std::string& Animator::lastState(int32_t layer) const {
     if (layer < 0 || static_cast<size_t>(layer) >= m_layers.size()) return kNoState;
-    return m_layers[layer].state;
+    return m_layers[static_cast<size_t>(layer)].state;
 }
 
 bool Animator::isPlaying(int32_t layer) const {
-    return layer >= 0 && static_cast<size_t>(layer) < m_layers.size() && m_layers[layer].running;
+    return layer >= 0 && static_cast<size_t>(layer) < m_layers.size() &&
+           m_layers[static_cast<size_t>(layer)].running;
 }
 
 const Animator::Pose& Animator::restPose(GameObject& target) {

@@ -68,7 +68,8 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
     static constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, a};
     }
 };
 

@@ -71,7 +71,8 @@ std::string columnBytes(sqlite3_stmt* stmt, int column) {
 /// A file name as an SQLite URI ("file:" and the path, with what a URI may not hold escaped).
 std::string uriFor(const fs::path& file, const char* query) {
     std::string out = "file:";
-    for (unsigned char c : fs::absolute(file).string()) {
+    for (const char ch : fs::absolute(file).string()) {
+        const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
                            c == '~';

@@ -64,7 +64,8 @@ void revolve(MeshData& m, const std::vector<ProfilePoint>& profile, int segments
     }
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
         for (int s = 0; s < segments; ++s) {
-            auto i0 = static_cast<uint16_t>(base + r * cols + s);
+            auto i0 = static_cast<uint16_t>(base + r * static_cast<size_t>(cols) +
+                                            static_cast<size_t>(s));
             auto i1 = static_cast<uint16_t>(i0 + 1);
             auto i2 = static_cast<uint16_t>(i0 + cols);
             auto i3 = static_cast<uint16_t>(i2 + 1);

@@ -435,15 +435,15 @@ void SceneRenderer::drawBatch(const DrawBatch& batch, bool& cullOn, const LitPro
                                 reinterpret_cast<const void*>(base + offset));
     };
     for (GLuint c = 0; c < 4; ++c)
-        attrib(3 + c, 4, offsetof(MeshInstance, model) + c * 4 * sizeof(float));
+        attrib(3 + c, 4, offsetof(MeshInstance, model) + sizeof(float) * 4 * c);
     for (GLuint c = 0; c < 3; ++c)
-        attrib(7 + c, 3, offsetof(MeshInstance, normal) + c * 3 * sizeof(float));
+        attrib(7 + c, 3, offsetof(MeshInstance, normal) + sizeof(float) * 3 * c);
     attrib(10, 4, offsetof(MeshInstance, color));
     attrib(11, 1, offsetof(MeshInstance, emission));
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                               static_cast<GLsizei>(batch.count));
     ++m_stats.drawCalls;
-    m_stats.triangles += static_cast<long>(mesh.indexCount / 3) * batch.count;
+    m_stats.triangles += static_cast<long>(mesh.indexCount / 3) * static_cast<long>(batch.count);
 }
 
 void SceneRenderer::draw(const FrameScene& scene, const Camera& camera, Vec2 size,
