@@ -22,7 +22,7 @@ void loadFullScreen(AdFormat format, const std::string& unitId, std::shared_ptr<
     }
     sdk().load(
         format, unitId, AdRequest{},
-        [&slot, format, requestAgain, setsAppOpenExpiry](std::shared_ptr<FullScreenAd> ad,
+        [&slot, format, requestAgain, setsAppOpenExpiry](const std::shared_ptr<FullScreenAd>& ad,
                                                          std::optional<AdError> error) {
             if (error || !ad) {
                 log::info(std::string("ads: ") + adFormatName(format) +

@@ -1,6 +1,7 @@
 #include "app/FrameStats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace sg {
@@ -11,7 +12,7 @@ std::string FrameStats::report(bool windowed) const {
     std::vector<double> s = m_samples;
     std::sort(s.begin(), s.end());
     auto pct = [&](double p) {
-        size_t i = static_cast<size_t>(p * static_cast<double>(s.size() - 1) + 0.5);
+        const auto i = static_cast<size_t>(std::lround(p * static_cast<double>(s.size() - 1)));
         return s[std::min(i, s.size() - 1)] * 1000.0;
     };
     double sum = 0;

@@ -77,7 +77,7 @@ Resolved settle(Resolved r) {
     return r;
 }
 
-Resolved index(Resolved r, size_t i, const std::string& where) {
+Resolved index(const Resolved& r, size_t i, const std::string& where) {
     if (r.kind != Resolved::Kind::Value || !r.type || r.type->kind != FieldKind::List)
         return fail("'" + where + "' is not a list");
     size_t n = r.type->size(r.value);

@@ -21,7 +21,7 @@ void cardpaymentHandler_Cloth::describe(ClassBuilder<cardpaymentHandler_Cloth>& 
         .method("checkok", &K::checkok);
 }
 
-void cardpaymentHandler_Cloth::inputnumber(std::string number) {
+void cardpaymentHandler_Cloth::inputnumber(const std::string& number) {
     currentinput += number;
     setText(displaytext, currentinput);
     AudioManager::play(&AudioManager::CardNumber_Enter);

@@ -23,7 +23,7 @@ public:
     double d2 = 0.0;           ///< the entry at one decimal, at the last confirmation
 
     /// A key: `number` is its text, a digit or the decimal point.
-    void inputnumber(std::string number);
+    void inputnumber(const std::string& number);
     void clearinput();
     void checkok();
 };

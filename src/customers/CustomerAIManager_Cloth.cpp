@@ -148,7 +148,7 @@ Routine CustomerAIManager_Cloth::wait_resume(Ref<GameObject> currentcus) {
 // ---------------------------------------------------------------------------------------------
 // Taking items from the shelves of the shelf point
 
-void CustomerAIManager_Cloth::EnterObject(std::string Anim) {
+void CustomerAIManager_Cloth::EnterObject(const std::string& Anim) {
     GameObject* point = currentsh.get();
     auto* pick = point ? point->getComponent<ShlefProductPick_Cloth>() : nullptr;
     ShelfHandler_Cloth* shelf = nullptr;

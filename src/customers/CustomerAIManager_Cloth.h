@@ -40,7 +40,7 @@ public:
     /// (0 to 15) of the items actually taken, or -1 before any pick.
     int32_t takenProduct = -1;
 
-    void EnterObject(std::string Anim);
+    void EnterObject(const std::string& Anim);
     void Placeproduct();
     void OnBuyway();
     Routine wait_resume(Ref<GameObject> currentcus);

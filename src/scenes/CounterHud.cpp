@@ -62,7 +62,8 @@ void buildTill(GameObject& till, CashCounterHandler_Cloth& counter) {
         {{"$20", "20"}, {"$10", "10"}, {"$5", "5"}, {"$1", "1"}}};
     for (size_t i = 0; i < notes.size(); ++i) {
         const float x = i % 2 == 0 ? -82.0f : 82.0f;
-        const float y = 120.0f + 68.0f * static_cast<float>(i / 2);
+        const auto row = i / 2;  // two to a row
+        const float y = 120.0f + 68.0f * static_cast<float>(row);
         Button& b = plainButton(till, std::string("Note") + notes[i].second, notes[i].first, {x, y},
                                 {150, 56}, kMoneyNote, 26);
         b.onClick.addCall(target, "notes", notes[i].second);
@@ -97,7 +98,8 @@ void buildKeypad(GameObject& pad, cardpaymentHandler_Cloth& keypad) {
     const Ref<Component> target(&keypad);
     for (size_t i = 0; i < keys.size(); ++i) {
         const float x = -106.0f + 106.0f * static_cast<float>(i % 3);
-        const float y = 170.0f + 62.0f * static_cast<float>(i / 3);
+        const auto row = i / 3;  // three to a row
+        const float y = 170.0f + 62.0f * static_cast<float>(row);
         const bool clear = std::string(keys[i]) == "C";
         const bool point = std::string(keys[i]) == ".";
         // Named so that a path to a key never holds a point: "Key7", "KeyPoint", "ClearKey".

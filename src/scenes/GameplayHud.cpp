@@ -310,8 +310,9 @@ HudRefs buildGameplayHud(Scene& s, GpManager_Cloth& gm) {
     locks.setActive(false);
     for (int i = 0; i < 12; ++i) {
         const int level = i < 2 ? 1 : (i < 6 ? 3 : 6);
-        const Vec2 at{90.0f + 160.0f * static_cast<float>(i % 6),
-                      70.0f + 130.0f * static_cast<float>(i / 6)};
+        const int row = i / 6, column = i % 6;  // six to a row
+        const Vec2 at{90.0f + 160.0f * static_cast<float>(column),
+                      70.0f + 130.0f * static_cast<float>(row)};
         GameObject& lock = panel(locks, "Lock" + std::to_string(i), anchor::TopLeft, at, {150, 120},
                                  Color::rgb(12, 16, 26, 0.78f), 14);
         label(lock, "Locked", "LOCKED", anchor::Center, {0, -16}, {140, 30}, 22, kAccent);

@@ -110,7 +110,8 @@ void buildMainMenuScene(Scene& s, SceneTemplates& templates, const GameConfig&) 
                              {"ExitButton", "Exit", "ExitPanel_", kRed}};
     for (int i = 0; i < 4; ++i) {
         float x = (i % 2 == 0) ? -96.0f : 96.0f;
-        float y = 232.0f + static_cast<float>(i / 2) * 76.0f;
+        const auto row = i / 2;  // two to a row
+        float y = 232.0f + static_cast<float>(row) * 76.0f;
         button(band, smalls[i].name, smalls[i].text, anchor::Center, {x, y}, {180, 62},
                smalls[i].color, &menu, smalls[i].op, 24);
     }

@@ -65,7 +65,7 @@ public:
     /// Whether a clip is still moving on the layer.
     bool isPlaying(int32_t layer = 0) const;
     /// Play on the base layer, for operations called by name.
-    void playState(std::string state) { Play(state, 0); }
+    void playState(const std::string& state) { Play(state, 0); }
 
     void update() override;
 

@@ -25,9 +25,9 @@ private:
 };
 
 struct HttpGetOptions {
-    long timeoutMs = 3000;         ///< the whole transfer, connecting included
-    long connectTimeoutMs = 2000;  ///< connecting alone
-    size_t maxBytes = 64 * 1024;   ///< a longer body is refused
+    long timeoutMs = 3000;                ///< the whole transfer, connecting included
+    long connectTimeoutMs = 2000;         ///< connecting alone
+    size_t maxBytes = size_t{64} * 1024;  ///< a longer body is refused
     /// When it turns true the transfer stops within a moment (the game is closing).
     const std::atomic<bool>* cancel = nullptr;
 };

@@ -272,7 +272,10 @@ public:
                                   MethodDesc::Arg::Bool});
         return *this;
     }
-    ClassBuilder& method(const char* name, void (T::*fn)(std::string)) {
+    /// An operation taking text, by value or by reference.
+    template <class S>
+    requires std::is_same_v<std::remove_cvref_t<S>, std::string> ClassBuilder& method(
+        const char* name, void (T::*fn)(S)) {
         m_info.methods.push_back(
             {name, 1,
              [fn](Component& c, MethodArgs a) { (static_cast<T&>(c).*fn)(detail::stringArg(a)); },

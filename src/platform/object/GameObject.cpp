@@ -127,6 +127,8 @@ const Mat4& inverseOf(const Mat4& m) {
     static thread_local Remembered remembered[4];
     static thread_local unsigned next = 0;
     for (const Remembered& r : remembered)
+        // Bit for bit, on purpose: a matrix remembered is the same only if every float is.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (r.used && std::memcmp(r.matrix.m, m.m, sizeof m.m) == 0) return r.inverse;
     Remembered& r = remembered[next++ % std::size(remembered)];
     r.matrix = m;

@@ -20,8 +20,8 @@ public:
     WorldPositionMemo() = default;
     /// A copy starts empty (its objects are others').
     WorldPositionMemo(const WorldPositionMemo&) {}
-    WorldPositionMemo& operator=(const WorldPositionMemo&) {
-        m_levels = 0;
+    WorldPositionMemo& operator=(const WorldPositionMemo& other) {
+        if (this != &other) m_levels = 0;
         return *this;
     }
 

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/log/Log.h"
 
@@ -16,7 +17,7 @@ namespace sg {
 namespace {
 
 int mixVolume(float v) {
-    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 // SDL2_mixer comes with its decoders and sound servers (some thirty libraries): the desktop game

@@ -57,9 +57,9 @@ bool sameOutline(const DrawBatch& b, const FrameScene::MeshItem& item) {
 Frustum::Frustum(const Mat4& viewProj) {
     // Clip space keeps -w <= x, y, z <= w: each plane is the last row plus or minus another.
     const Vec4 w = row(viewProj, 3);
-    for (int i = 0; i < 3; ++i) {
-        m_planes[i * 2] = add(w, row(viewProj, i), 1.0f);
-        m_planes[i * 2 + 1] = add(w, row(viewProj, i), -1.0f);
+    for (size_t i = 0; i < 3; ++i) {
+        m_planes[i * 2] = add(w, row(viewProj, static_cast<int>(i)), 1.0f);
+        m_planes[i * 2 + 1] = add(w, row(viewProj, static_cast<int>(i)), -1.0f);
     }
 }
 

@@ -310,7 +310,7 @@ const Entry* find(std::string_view name) {
 }
 
 ImU32 toU32(Color c) {
-    auto b = [](float v) { return static_cast<int>(clamp01(v) * 255.0f + 0.5f); };
+    auto b = [](float v) { return static_cast<int>(std::lround(clamp01(v) * 255.0f)); };
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 

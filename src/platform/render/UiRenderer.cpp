@@ -34,7 +34,7 @@ constexpr Color kDisabledGrey = Color::rgb(140, 142, 150);
 constexpr float kLineSpacing = 1.16f;
 
 ImU32 toU32(Color c, float alpha = 1.0f) {
-    auto b = [](float v) { return static_cast<int>(clamp01(v) * 255.0f + 0.5f); };
+    auto b = [](float v) { return static_cast<int>(std::lround(clamp01(v) * 255.0f)); };
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alpha));
 }
 

@@ -47,7 +47,8 @@ void ended(int exitCode) {
 #else
 
 void endFrame() {}
-void whenHidden(std::function<void()>) {}
+// The page keeps the function (it is called when the tab hides); the desktop has no such moment.
+void whenHidden(std::function<void()>) {}  // NOLINT(performance-unnecessary-value-param)
 void ended(int) {}
 
 #endif
