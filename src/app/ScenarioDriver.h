@@ -3,19 +3,20 @@
 // docs/SCENARIOS.md). It runs between frames: before each frame the app asks it to step, and it
 // runs commands until one of them has to wait for frames to pass.
 
-#include <condition_variable>
-#include <deque>
+#include <array>
 #include <functional>
 #include <iosfwd>
-#include <mutex>
+#include <memory>
+#include <span>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "app/ScriptFinger.h"
 
 namespace sg {
 
+class GameObject;
 class World;
 
 /// Where commands come from: a whole file, or standard input line by line (in the page: the
@@ -32,6 +33,39 @@ public:
     /// The folder that `run FILE` names its files from (the script's own; empty: the working
     /// folder).
     virtual std::string directory() const { return {}; }
+};
+
+class ScenarioDriver;
+
+/// What a command's argument must be, where the driver checks it before the command runs.
+enum class ScenarioArg : unsigned char {
+    Word,     ///< anything (a reference, a name, text: the command itself judges it)
+    Number,   ///< a finite number
+    Seconds,  ///< a finite number of seconds from 0 to 1000000
+    Frames,   ///< a whole count of frames from 0 to 1000000000
+    Key,      ///< a key's name (`key K`)
+};
+
+/// One command of the script language: its name, its words and what it does.
+struct ScenarioCommand {
+    using Handler = bool (ScenarioDriver::*)(const std::vector<std::string>& words);
+
+    std::string_view name{};
+    /// Its forms as docs/SCENARIOS.md writes them, " | " between them; forms after the first
+    /// leave out the command's name ("expect key NAME OP VALUE | text REF OP VALUE").
+    std::string_view usage{};
+    /// Said after the usage when a line is bad ("two numbers").
+    std::string_view note{};
+    /// How many words it needs after its name; more may follow (`type` and `call` use them).
+    size_t least = 0;
+    /// What its first words must be, checked before it runs.
+    std::array<ScenarioArg, 4> args{};
+    Handler handler = nullptr;
+
+    /// Each form in full, as the docs list it ("expect text REF OP VALUE").
+    std::vector<std::string> forms() const;
+    /// "usage: " and the usage, with the note in brackets.
+    std::string usageText() const;
 };
 
 class ScenarioDriver {
@@ -56,19 +90,51 @@ public:
     int exitCode() const { return m_status == Status::Failed ? 1 : 0; }
     int lineNumber() const { return m_lineNo; }
 
+    /// Every command a script may give, in the order docs/SCENARIOS.md lists them.
+    static std::span<const ScenarioCommand> commands();
+    /// The command of that name; null when there is none.
+    static const ScenarioCommand* findCommand(std::string_view name);
+
 private:
-    bool run(const std::vector<std::string>& tok, const std::string& line);
+    using Words = std::vector<std::string>;
+    /// Looks the command up, checks its words against its entry and runs its handler.
+    bool run(const Words& tok);
     bool fail(const std::string& message);
+    /// A bad line: what is wrong with it (when more than its words' count) and the usage.
+    bool failUsage(const ScenarioCommand& command, const std::string& problem = {});
+    bool failUsage(std::string_view command, const std::string& problem = {});
+
+    // The commands (ScenarioDriver_Commands.cpp; the checks in ScenarioDriver_Checks.cpp).
+    bool cmdWait(const Words& tok);
+    bool cmdFrames(const Words& tok);
+    bool cmdLook(const Words& tok);
+    bool cmdGoto(const Words& tok);
+    bool cmdTap(const Words& tok);
+    bool cmdTapXY(const Words& tok);
+    bool cmdDrag(const Words& tok);
+    bool cmdMouseLook(const Words& tok);
+    bool cmdKey(const Words& tok);
+    bool cmdHold(const Words& tok);
+    bool cmdClick(const Words& tok);
+    bool cmdSlide(const Words& tok);
+    bool cmdType(const Words& tok);
+    bool cmdCall(const Words& tok);
+    bool cmdScene(const Words& tok);
+    bool cmdSetKey(const Words& tok);
+    bool cmdRun(const Words& tok);
+    bool cmdExpect(const Words& tok);
+    bool cmdPrint(const Words& tok);
+    bool cmdIf(const Words& tok);
+    bool cmdDump(const Words& tok);
+    bool cmdScreenshot(const Words& tok);
+    bool cmdQuit(const Words& tok);
     /// `expect` and `print`; with `test` set, a check that does not hold stores false there
     /// instead of failing the script (`if`).
-    bool cmdExpect(const std::vector<std::string>& tok, bool printOnly, bool* test = nullptr);
-    bool cmdIf(const std::vector<std::string>& tok, const std::string& line);
-    bool cmdTap(const std::vector<std::string>& tok);
-    bool cmdDrag(const std::vector<std::string>& tok);
-    bool cmdLook(const std::vector<std::string>& tok, bool walk);
-    bool cmdCall(const std::vector<std::string>& tok);
-    bool cmdSetKey(const std::vector<std::string>& tok);
-    bool cmdRun(const std::vector<std::string>& tok);
+    bool checkOrPrint(const Words& tok, bool printOnly, bool* test = nullptr);
+    /// `look` and `goto`: turns to the object, walking up to it first with `walk`.
+    bool lookAt(const Words& tok, bool walk);
+    /// The object a command's first word names (`click`, `slide`, `type`); null after a failure.
+    GameObject* objectArgument(const Words& tok);
 
     World& m_world;
     std::unique_ptr<ScriptSource> m_source;

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/ScenarioDriver.h"
 #include "platform/object/World.h"
+#include "support/ScriptRun.h"
 
 namespace sg {
 namespace {
@@ -28,24 +27,8 @@ public:
     void setShare(float s) { share = s; }
 };
 
-struct ScriptRun {
-    ScenarioDriver::Status status = ScenarioDriver::Status::Running;
-    std::string out;
-    int frames = 0;
-};
-
-ScriptRun play(World& world, const std::vector<std::string>& lines, int maxFrames = 600) {
-    std::ostringstream out;
-    ScenarioDriver driver(world, ScriptSource::fromLines(lines), out, {});
-    ScriptRun r;
-    for (; r.frames < maxFrames; ++r.frames) {
-        r.status = driver.step();
-        if (r.status != ScenarioDriver::Status::Running) break;
-        world.tick(1.0f / 60.0f);
-    }
-    r.out = out.str();
-    return r;
-}
+using test::play;
+using test::ScriptRun;
 
 class ScenarioNumbers : public ::testing::Test {
 protected:
