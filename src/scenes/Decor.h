@@ -31,7 +31,7 @@ public:
     float floorY = 0.014f;     ///< where the shadow lies (above the rug and the door mat)
     float restHeight = 0.25f;  ///< the parent's height above the floor when it rests there
     float fadeHeight = 1.8f;   ///< above the rest height, where it is gone
-    float alpha = 0.16f;       ///< of each of the blob's discs, at rest
+    float alpha = 0.16f;       ///< of each of the blob's layers, at rest
 
     void lateUpdate() override;
 

@@ -51,7 +51,7 @@ GameObject& shape(GameObject& parent, const std::string& name, MeshShape s, Vec3
 WorldText& worldText(GameObject& parent, const std::string& name, Vec3 at, const std::string& text,
                      float height, Color c = palette::kText);
 /// A soft round shadow on the ground under `parent`: a see-through blob `size` across (x, z)
-/// lying at `at`, its discs each of the given darkness.
+/// lying at `at`, each of its layers of the given darkness (meshes::blob).
 GameObject& blobShadow(GameObject& parent, Vec3 at, Vec2 size, float alpha = 0.16f);
 GameObject& pointLight(Scene& scene, const std::string& name, Vec3 at, Color c, float intensity,
                        float range);

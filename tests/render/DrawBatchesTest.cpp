@@ -263,9 +263,10 @@ TEST(RenderDetail, EveryLevelIsClosedAndCoarserLevelsAreSmaller) {
     }
 }
 
-/// The blob lies flat in the unit disc facing up, and its discs lie on each other so that a
-/// point is covered the more times the nearer it is to the middle (its shadow darkens inwards).
-TEST(RenderDetail, TheBlobIsFlatFacesUpAndIsCoveredMoreTowardsItsMiddle) {
+/// The blob lies flat in the unit disc facing up, covers each point once (its pixels are drawn
+/// in one pass) and counts more layers of its colour the nearer a point is to the middle (its
+/// shadow darkens inwards), none at the rim.
+TEST(RenderDetail, TheBlobIsFlatFacesUpCoversOnceAndDarkensTowardsItsMiddle) {
     const MeshData m = meshes::build(MeshShape::Blob);
     ASSERT_FALSE(m.indices.empty());
     float reach = 0;
@@ -275,25 +276,39 @@ TEST(RenderDetail, TheBlobIsFlatFacesUpAndIsCoveredMoreTowardsItsMiddle) {
         reach = std::max(reach, std::hypot(v.position.x, v.position.z));
     }
     EXPECT_NEAR(reach, 0.5f, 1e-5f);
-    // How many triangles cover a point of the disc (all wind counter-clockwise about +y).
-    auto cover = [&m](float x, float z) {
-        int n = 0;
-        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-            const Vec3 a = m.vertices[m.indices[i]].position,
-                       b = m.vertices[m.indices[i + 1]].position,
-                       c = m.vertices[m.indices[i + 2]].position;
-            EXPECT_GT(dot(cross(b - a, c - a), Vec3{0, 1, 0}), 0) << "triangle " << i / 3;
-            const Vec3 p{x, 0, z};
-            auto side = [&p](Vec3 u, Vec3 v) { return dot(cross(v - u, p - u), Vec3{0, 1, 0}); };
-            if (side(a, b) >= 0 && side(b, c) >= 0 && side(c, a) >= 0) ++n;
-        }
-        return n;
+    // The triangles covering a point (all wind counter-clockwise about +y) and the layers
+    // there, blended from the triangle's corners.
+    struct Cover {
+        int count = 0;
+        float layers = 0;
     };
-    const int middle = cover(0.01f, 0.02f), half = cover(0.2f, 0.1f), rim = cover(0.43f, 0.05f);
-    EXPECT_GT(middle, half);
-    EXPECT_GT(half, rim);
-    EXPECT_EQ(rim, 1);
-    EXPECT_EQ(cover(0.6f, 0.0f), 0);
+    auto cover = [&m](float x, float z) {
+        Cover c;
+        const Vec3 p{x, 0, z}, up{0, 1, 0};
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const MeshVertex &va = m.vertices[m.indices[i]], &vb = m.vertices[m.indices[i + 1]],
+                             &vc = m.vertices[m.indices[i + 2]];
+            const Vec3 a = va.position, b = vb.position, d = vc.position;
+            const float area = dot(cross(b - a, d - a), up);
+            EXPECT_GT(area, 0) << "triangle " << i / 3;
+            auto side = [&p, &up](Vec3 u, Vec3 v) { return dot(cross(v - u, p - u), up); };
+            const float wa = side(b, d), wb = side(d, a), wc = side(a, b);
+            if (wa < 0 || wb < 0 || wc < 0) continue;
+            ++c.count;
+            c.layers = (wa * va.layers + wb * vb.layers + wc * vc.layers) / area;
+        }
+        return c;
+    };
+    float previous = meshes::kBlobLayers + 1;
+    for (float r : {0.02f, 0.1f, 0.2f, 0.3f, 0.4f, 0.47f}) {
+        const Cover c = cover(r * 0.8f, r * 0.6f);
+        EXPECT_EQ(c.count, 1) << "at radius " << r;
+        EXPECT_LT(c.layers, previous) << "at radius " << r;
+        previous = c.layers;
+    }
+    EXPECT_NEAR(cover(0.001f, 0.001f).layers, meshes::kBlobLayers, 0.05f);
+    EXPECT_LT(previous, 0.3f);
+    EXPECT_EQ(cover(0.6f, 0.0f).count, 0);
 }
 
 // ---- batches ------------------------------------------------------------------------------

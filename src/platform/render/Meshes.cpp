@@ -198,17 +198,34 @@ MeshData capsule(float capHeight, int segments, int capRings) {
     return m;
 }
 
-MeshData blob(int rings, int segments) {
+MeshData blob(int segments) {
+    // Radius (of the unit disc's 0.5) and layers of each ring: the middle of kBlobLayers stacked
+    // discs of radii 1, 3/4, 1/2, 1/4 counts as four, each step outwards one fewer.
+    struct Ring {
+        float radius, layers;
+    };
+    constexpr Ring kRings[] = {{0.5f, 2.5f / 4.0f}, {0.75f, 1.5f / 4.0f}, {1.0f, 0.0f}};
     MeshData m;
-    for (int r = 0; r < rings; ++r) {
-        const float scale = 1.0f - static_cast<float>(r) / static_cast<float>(rings);
-        const auto first = m.vertices.size();
-        disc(m, 0.0f, 1, segments);
-        for (size_t v = first; v < m.vertices.size(); ++v) {
-            m.vertices[v].position.x *= scale;
-            m.vertices[v].position.z *= scale;
+    const Vec3 up{0, 1, 0};
+    m.vertices.push_back({{0, 0, 0}, up, up, kBlobLayers});
+    for (const Ring& r : kRings)
+        for (int s = 0; s < segments; ++s) {
+            const float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            m.vertices.push_back(
+                {{0.5f * r.radius * std::cos(phi), 0, 0.5f * r.radius * std::sin(phi)},
+                 up,
+                 up,
+                 kBlobLayers * r.layers});
         }
-    }
+    auto at = [segments](int ring, int s) {
+        return static_cast<uint16_t>(1 + ring * segments + (s % segments));
+    };
+    for (int s = 0; s < segments; ++s) addTriangle(m, 0, at(0, s), at(0, s + 1));
+    for (int ring = 0; ring + 1 < static_cast<int>(std::size(kRings)); ++ring)
+        for (int s = 0; s < segments; ++s) {
+            addTriangle(m, at(ring, s), at(ring + 1, s), at(ring + 1, s + 1));
+            addTriangle(m, at(ring, s), at(ring + 1, s + 1), at(ring, s + 1));
+        }
     orientOutward(m);
     return m;
 }

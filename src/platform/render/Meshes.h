@@ -8,8 +8,9 @@
 //             they stay round under a (w, h, w) scale (see capsuleCapHeight)
 //   Plane     1 x 1 in XZ, facing +y (drawn from both sides)
 //   Quad      1 x 1 in XY, facing +z (drawn from both sides)
-//   Blob      diameter 1 in XZ at y 0, facing +y: four discs of falling size laid on each other,
-//             so that a see-through colour builds up towards the middle
+//   Blob      diameter 1 in XZ at y 0, facing +y: one disc whose vertices count as several layers
+//             of its see-through colour in the middle and none at the rim (MeshVertex::layers),
+//             so that the colour builds up towards the middle in a single pass over its pixels
 // Triangles wind counter-clockwise around their outward normal (right-handed cross product).
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct MeshVertex {
     /// Direction the highlight outline pushes this vertex out along: the same for every vertex
     /// at one position, so the pushed-out hull stays closed at hard edges.
     Vec3 outline;
+    /// How many layers of the instance's see-through colour this vertex counts as: the colour
+    /// of alpha a covers it as 1 - (1 - a)^layers (1 for every shape but the blob).
+    float layers = 1.0f;
 };
 
 struct MeshData {
@@ -46,8 +50,11 @@ MeshData sphere(int segments = 32, int rings = 16);
 /// `capHeight`: height of each cap in the unit mesh (0..0.5; 0.5 makes an ellipsoid).
 MeshData capsule(float capHeight, int segments = 32, int capRings = 8);
 MeshData plane();
-/// The blob: `rings` discs of `segments` sides, the n-th of radius 0.5 (1 - n / rings).
-MeshData blob(int rings = 4, int segments = 12);
+/// The blob: a disc of `segments` sides in rings, its layers falling from kBlobLayers in the
+/// middle to none at the rim (the look of kBlobLayers discs of falling size laid on each other,
+/// with each pixel drawn once).
+constexpr float kBlobLayers = 4.0f;
+MeshData blob(int segments = 12);
 MeshData quad();
 /// How finely the curved shapes (cylinder, sphere, capsule) are built: level 0 is the full
 /// 32 segments around, each further level halves them (an object a few pixels wide on screen

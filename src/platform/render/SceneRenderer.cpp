@@ -65,10 +65,14 @@ vec3 shade(vec3 base, float emission, vec3 n, vec3 p) {
 )";
 
 // Per instance (attribute divisor 1): the model matrix at 3-6, the normal matrix at 7-9, the
-// colour at 10 and the emission at 11 (MeshInstance); per vertex: position, normal, outline.
+// colour at 10 and the emission at 11 (MeshInstance); per vertex: position, normal, outline and
+// the layers of the colour's alpha at 12 (MeshVertex::layers; a see-through colour of alpha a
+// covers a vertex of n layers as 1 - (1 - a)^n, which lets the blob shadow darken towards its
+// middle with each pixel drawn once).
 const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 12) in float aLayers;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in mat3 iNormalMat;
 layout(location = 10) in vec4 iColor;
@@ -79,13 +83,13 @@ invariant gl_Position;
 uniform int uTwoSided;
 uniform vec3 uEye;
 out vec3 vShade;
-flat out float vAlpha;
 #else
 out vec3 vWorldPos;
 out vec3 vNormal;
-flat out vec4 vColor;
+flat out vec3 vColor;
 flat out float vEmission;
 #endif
+out float vAlpha;
 void main() {
     vec4 wp = iModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * wp;
@@ -94,13 +98,13 @@ void main() {
     // A flat shape drawn from both sides is lit on the side that faces the eye.
     if (uTwoSided != 0 && dot(n, uEye - wp.xyz) < 0.0) n = -n;
     vShade = shade(iColor.rgb, iEmission, n, wp.xyz);
-    vAlpha = iColor.a;
 #else
     vWorldPos = wp.xyz;
     vNormal = iNormalMat * aNormal;
-    vColor = iColor;
+    vColor = iColor.rgb;
     vEmission = iEmission;
 #endif
+    vAlpha = aLayers == 1.0 ? iColor.a : 1.0 - pow(max(1.0 - iColor.a, 1e-6), aLayers);
 }
 )";
 
@@ -108,18 +112,19 @@ const char* kLitFragmentBody = R"(
 out vec4 oColor;
 #if VERTEX_LIGHTS
 in vec3 vShade;
-flat in float vAlpha;
+in float vAlpha;
 void main() { oColor = vec4(vShade, vAlpha); }
 #else
 in vec3 vWorldPos;
 in vec3 vNormal;
-flat in vec4 vColor;
+flat in vec3 vColor;
 flat in float vEmission;
+in float vAlpha;
 uniform int uTwoSided;
 void main() {
     vec3 n = normalize(vNormal);
     if (uTwoSided != 0 && !gl_FrontFacing) n = -n;
-    oColor = vec4(shade(vColor.rgb, vEmission, n, vWorldPos), vColor.a);
+    oColor = vec4(shade(vColor, vEmission, n, vWorldPos), vAlpha);
 }
 #endif
 )";
@@ -286,6 +291,9 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(offsetof(MeshVertex, outline)));
+    gl::EnableVertexAttribArray(12);
+    gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, layers)));
     // The instance attributes advance once per instance; their pointers are set per draw.
     for (GLuint a = 3; a <= 11; ++a) {
         gl::EnableVertexAttribArray(a);
