@@ -211,6 +211,17 @@ def case_settings_by_touch(run):
     run.check_no_errors(page)
 
 
+def clear_site(run):
+    """Empties the site's storage in the browser's own context (the saved game, the settings,
+    the offline cache and its worker), as a player's "clear site data" does."""
+    page = run.browser.new_page(320, 240, touch=False)  # the call is a page's, not the browser's
+    try:
+        page.call("Storage.clearDataForOrigin",
+                  {"origin": run.server.base.rstrip("/"), "storageTypes": "all"})
+    finally:
+        page.close()
+
+
 CASES = [
     ("store_drawn", case_store_drawn),
     ("page_still", case_page_still),
@@ -278,9 +289,7 @@ def main():
                         # it saw, and played again in a new tab.
                         print(f"FLAKY {name}, played again: {e}")
                         # From nothing: the site's storage as the first try found it.
-                        run.browser.call("Storage.clearDataForOrigin",
-                                         {"origin": run.server.base.rstrip("/"),
-                                          "storageTypes": "all"})
+                        clear_site(run)
                         case(run)
                     passed += 1
                     print(f"ok   {name} ({time.monotonic() - t0:.1f} s)")
