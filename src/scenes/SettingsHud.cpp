@@ -29,7 +29,7 @@ constexpr Color kLightRow = Color::rgb(238, 232, 222);
 constexpr Color kLightNote = Color::rgb(96, 102, 118);
 
 /// A row of a page: what it sets and how.
-struct RowSpec {
+struct RowPlan {
     const char* name;  ///< the row's object
     keys::IntKey key;
     const char* label;
@@ -39,10 +39,10 @@ struct RowSpec {
     int32_t sampleBus = -1;
 };
 
-struct PageSpec {
+struct PagePlan {
     const char* name;
     const char* tab;
-    std::vector<RowSpec> rows;
+    std::vector<RowPlan> rows;
     const char* note = nullptr;  ///< a line under the rows
 };
 
@@ -51,8 +51,8 @@ constexpr int32_t kMusic = static_cast<int32_t>(AudioBus::Music);
 constexpr int32_t kEffects = static_cast<int32_t>(AudioBus::Effects);
 constexpr int32_t kVoice = static_cast<int32_t>(AudioBus::Voice);
 
-const std::array<PageSpec, 5>& pageSpecs() {
-    static const std::array<PageSpec, 5> kPages = {{
+const std::array<PagePlan, 5>& pagePlans() {
+    static const std::array<PagePlan, 5> kPages = {{
         {"PageSound",
          "Sound",
          {{"MusicVolume", keys::musicVolume, "Music", {}, 1, "%", kMusic},
@@ -92,18 +92,18 @@ const std::array<PageSpec, 5>& pageSpecs() {
     return kPages;
 }
 
-SettingsRow& buildRow(GameObject& page, const RowSpec& spec, int index) {
+SettingsRow& buildRow(GameObject& page, const RowPlan& plan, int index) {
     const float y = kRowsTop + kRowPitch * static_cast<float>(index);
-    GameObject& row = panel(page, spec.name, anchor::TopLeft, {kRowsLeft + kRowsWidth * 0.5f, y},
+    GameObject& row = panel(page, plan.name, anchor::TopLeft, {kRowsLeft + kRowsWidth * 0.5f, y},
                             {kRowsWidth, kRowH}, kLightRow, 14);
     auto& r = row.addComponent<SettingsRow>();
-    r.key = std::string(spec.key.name);
-    r.step = spec.step;
-    r.unit = spec.unit;
-    r.sampleBus = spec.sampleBus;
-    label(row, "Label", spec.label, anchor::Left, {24 + 160, 0}, {320, 40}, 24, kTextDark,
+    r.key = std::string(plan.key.name);
+    r.step = plan.step;
+    r.unit = plan.unit;
+    r.sampleBus = plan.sampleBus;
+    label(row, "Label", plan.label, anchor::Left, {24 + 160, 0}, {320, 40}, 24, kTextDark,
           TextAlign::Left);
-    if (spec.options.empty()) {
+    if (plan.options.empty()) {
         r.kind = SettingsRow::Amount;
         Slider& s = slider(row, "Slider", anchor::Right, {-285, 0}, {330, 40}, 0, 1, 0);
         s.wholeNumbers = true;
@@ -113,12 +113,12 @@ SettingsRow& buildRow(GameObject& page, const RowSpec& spec, int index) {
         r.valueText = &label(row, "Value", "", anchor::Right, {-64, 0}, {100, 40}, 24, kTextDark);
     } else {
         r.kind = SettingsRow::Choice;
-        const auto n = static_cast<int>(spec.options.size());
+        const auto n = static_cast<int>(plan.options.size());
         const float w = n == 2 ? 180.0f : 150.0f, gap = 10.0f;
         for (int i = 0; i < n; ++i) {
             const float x = -20 - w * 0.5f - static_cast<float>(n - 1 - i) * (w + gap);
             Button& b =
-                button(row, "Option" + std::to_string(i), spec.options[static_cast<size_t>(i)],
+                button(row, "Option" + std::to_string(i), plan.options[static_cast<size_t>(i)],
                        anchor::Right, {x, 0}, {w, 48}, kBlue, &r, "Choose", 21);
             b.onClick.calls().back().argument = std::to_string(i);
             r.options.push_back(&b);
@@ -162,21 +162,21 @@ SettingsPanel& buildSettingsPanel(Scene& s) {
 
     // The tabs, on a band of their own at the left.
     panel(card, "TabBand", anchor::TopLeft, {150, 326}, {260, 436}, Color::rgb(232, 225, 213), 16);
-    const auto& specs = pageSpecs();
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const PageSpec& spec = specs[i];
+    const auto& plans = pagePlans();
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const PagePlan& plan = plans[i];
         Button& tab =
-            button(card, std::string("Tab") + spec.tab, spec.tab, anchor::TopLeft,
+            button(card, std::string("Tab") + plan.tab, plan.tab, anchor::TopLeft,
                    {150, 150 + 76 * static_cast<float>(i)}, {220, 60}, kBlue, &p, "ShowPage", 24);
         tab.onClick.calls().back().argument = std::to_string(i);
         p.tabs.push_back(&tab);
 
-        GameObject& page = card.createChild(spec.name);
+        GameObject& page = card.createChild(plan.name);
         page.addComponent<UIRect>();
         int index = 0;
-        for (const RowSpec& row : spec.rows) p.rows.push_back(&buildRow(page, row, index++));
-        if (spec.note)
-            label(page, "Note", spec.note, anchor::TopLeft,
+        for (const RowPlan& row : plan.rows) p.rows.push_back(&buildRow(page, row, index++));
+        if (plan.note)
+            label(page, "Note", plan.note, anchor::TopLeft,
                   {kRowsLeft + kRowsWidth * 0.5f,
                    kRowsTop + kRowPitch * static_cast<float>(index) - 4},
                   {kRowsWidth - 20, 60}, 18, kLightNote);

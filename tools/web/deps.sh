@@ -47,12 +47,12 @@ fetch() {
     return
   fi
   [ -f "$apt/.updated" ] || { private_sources && touch "$apt/.updated"; }
-  local spec=$pkg
-  [ -n "$want" ] && spec="$pkg=$want"
-  echo "== apt-get source $spec" >&2
-  (cd "$src" && apt-get "${apt_opts[@]}" -qq source "$spec" >"$src/$pkg.log" 2>&1) || {
+  local wanted=$pkg
+  [ -n "$want" ] && wanted="$pkg=$want"
+  echo "== apt-get source $wanted" >&2
+  (cd "$src" && apt-get "${apt_opts[@]}" -qq source "$wanted" >"$src/$pkg.log" 2>&1) || {
     cat "$src/$pkg.log" >&2
-    echo "web deps: apt-get source $spec failed" >&2
+    echo "web deps: apt-get source $wanted failed" >&2
     exit 1
   }
   found=$(find "$src" -maxdepth 1 -type d -name "${pkg}-[0-9]*" | sort | tail -n 1)
