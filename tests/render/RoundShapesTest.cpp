@@ -1,6 +1,7 @@
-// Rounded panels, pill buttons and discs drawn as a few quads from quarter discs kept in the UI
-// atlas: the pieces must tile the shape exactly once (a pixel covered twice shows as a seam in
-// a see-through panel), the discs must be smooth quarter discs, and each corner must face out.
+// Rounded panels, pill buttons and discs drawn as a few quads from quarter discs kept in the
+// shapes texture: the pieces must tile the shape exactly once (a pixel covered twice shows as a
+// seam in a see-through panel), the discs must be smooth quarter discs drawn near their own size
+// (the texture is read without filtering), and each corner must face out.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -23,6 +24,13 @@ float area(const Piece& p) {
 bool overlap(const Piece& p, const Piece& q) {
     return std::min(p.b.x, q.b.x) > std::max(p.a.x, q.a.x) &&
            std::min(p.b.y, q.b.y) > std::max(p.a.y, q.a.y);
+}
+
+/// The last draw command that draws anything.
+const ImDrawCmd& lastDrawn(const ImDrawList& list) {
+    for (int i = list.CmdBuffer.Size - 1; i > 0; --i)
+        if (list.CmdBuffer[i].ElemCount > 0) return list.CmdBuffer[i];
+    return list.CmdBuffer[0];
 }
 
 TEST(RoundShapes, PiecesTileTheShapeOnceWithASquareAtEachCorner) {
@@ -94,14 +102,23 @@ TEST(RoundShapes, TheDiscsAreSmoothQuarterDiscsAndEachCornerGetsOneLargeEnough) 
         EXPECT_NEAR(sum, std::numbers::pi_v<float> * float(size * size) / 4.0f,
                     0.5f * static_cast<float>(size));
     }
-    const struct {
-        float radius;
-        int disc;
-    } picks[] = {{0.5f, 0}, {8, 0}, {8.5f, 1}, {30, 2}, {64, 3}, {100, 4}, {900, 4}};
-    for (const auto& p : picks) {
-        SCOPED_TRACE(p.radius);
-        EXPECT_EQ(roundshapes::cornerSizeFor(p.radius), p.disc);
+    // Each corner is drawn from a disc within half a pixel or 6% of its size, up to the largest.
+    for (float radius = 3.5f; radius <= 170.0f; radius += 0.25f) {
+        const auto disc = static_cast<size_t>(roundshapes::cornerSizeFor(radius));
+        ASSERT_LT(disc, roundshapes::kCornerSizes.size());
+        const float size = static_cast<float>(roundshapes::kCornerSizes[disc]);
+        const float most = roundshapes::kCornerSizes.back();
+        if (radius <= most) {
+            EXPECT_TRUE(std::fabs(size - radius) <= 0.5f ||
+                        std::fabs(size / radius - 1.0f) <= 0.06f)
+                << "radius " << radius << " drawn from " << size;
+        } else {
+            EXPECT_EQ(size, most) << "radius " << radius;
+        }
     }
+    EXPECT_EQ(roundshapes::cornerSizeFor(0.0f), 0);
+    EXPECT_EQ(roundshapes::cornerSizeFor(-3.0f), 0);
+    EXPECT_EQ(roundshapes::cornerSizeFor(900.0f), int(roundshapes::kCornerSizes.size()) - 1);
 }
 
 class RoundShapesAtlas : public ::testing::Test {
@@ -113,52 +130,99 @@ protected:
         io.DisplaySize = {400, 300};
         io.DeltaTime = 1.0f / 60.0f;
         io.Fonts->AddFontDefault();
-        corners.reserve(*io.Fonts);
         io.Fonts->Build();
-        corners.paint(*io.Fonts);
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+        corners.build();
+        corners.setTexture(kShapes);
         ImGui::NewFrame();
     }
     void TearDown() override {
         ImGui::EndFrame();
         ImGui::DestroyContext();
     }
-    /// The atlas's coverage where a vertex's texture coordinate points.
-    int alphaAt(ImVec2 uv) const {
-        const int x = std::clamp(int(std::floor(uv.x * float(width))), 0, width - 1);
-        const int y = std::clamp(int(std::floor(uv.y * float(height))), 0, height - 1);
-        return pixels[y * width + x];
+    /// The shapes texture's coverage at the texel a vertex's texture coordinate falls in (the
+    /// texel whose near edge it is, for a vertex on the texel grid: what a pixel just inside the
+    /// quad reads without filtering).
+    int alphaAt(ImVec2 uv, ImVec2 inward) const {
+        const float w = float(corners.width()), h = float(corners.height());
+        const int x =
+            std::clamp(int(std::floor(uv.x * w + 0.5f * inward.x)), 0, corners.width() - 1);
+        const int y =
+            std::clamp(int(std::floor(uv.y * h + 0.5f * inward.y)), 0, corners.height() - 1);
+        const uint32_t p = corners.pixels()[size_t(y) * size_t(corners.width()) + size_t(x)];
+        return int(reinterpret_cast<const uint8_t*>(&p)[3]);
     }
 
+    static inline const ImTextureID kShapes = reinterpret_cast<ImTextureID>(intptr_t{42});
     roundshapes::CornerAtlas corners;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
 };
+
+TEST_F(RoundShapesAtlas, TheDiscsLieApartInTheTextureWithASolidBlockBesideThem) {
+    ASSERT_GT(corners.width(), 0);
+    ASSERT_GT(corners.height(), 0);
+    ASSERT_EQ(corners.pixels().size(), size_t(corners.width()) * size_t(corners.height()));
+    EXPECT_LE(corners.width() * corners.height(), 1024 * 256) << "a texture of 1 MB at most";
+    const auto& sizes = roundshapes::kCornerSizes;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const ImVec2 o = corners.discOrigin(i);
+        EXPECT_GE(o.x, 1.0f);
+        EXPECT_GE(o.y, 1.0f);
+        EXPECT_LE(o.x + float(sizes[i]) + 1.0f, float(corners.width()));
+        EXPECT_LE(o.y + float(sizes[i]) + 1.0f, float(corners.height()));
+        for (size_t j = 0; j < i; ++j) {
+            const ImVec2 p = corners.discOrigin(j);
+            // With a clear texel between them.
+            const bool apart =
+                o.x >= p.x + float(sizes[j]) + 1.0f || p.x >= o.x + float(sizes[i]) + 1.0f ||
+                o.y >= p.y + float(sizes[j]) + 1.0f || p.y >= o.y + float(sizes[i]) + 1.0f;
+            EXPECT_TRUE(apart) << "discs " << sizes[j] << " and " << sizes[i];
+        }
+    }
+}
 
 TEST_F(RoundShapesAtlas, EveryCornerIsClearAtItsTipAndSolidTowardsTheMiddle) {
     ASSERT_TRUE(corners.ready());
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const ImVec2 a{10, 10}, b{210, 90};
+    const ImTextureID fonts = ImGui::GetIO().Fonts->TexID;
     for (float radius : {6.0f, 24.0f, 40.0f, 150.0f}) {
         SCOPED_TRACE(radius);
         list._ResetForNewFrame();
-        list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+        list.PushTextureID(fonts);
         list.PushClipRectFullScreen();
+        list.AddText({0, 0}, IM_COL32_WHITE, "before");
         corners.fillRect(list, a, b, IM_COL32(255, 255, 255, 255), radius);
-        ASSERT_EQ(list.VtxBuffer.Size, 4 * (radius >= 40.0f ? 6 : 7));
+        const int shapeStart = list.VtxBuffer.Size - 4 * (radius >= 40.0f ? 6 : 7);
+        list.AddText({0, 100}, IM_COL32_WHITE, "after");
+        // The shape is its own draw, with the shapes texture; the text around it keeps the fonts.
+        ASSERT_EQ(list.CmdBuffer.Size, 3);
+        EXPECT_EQ(list.CmdBuffer[0].TextureId, fonts);
+        EXPECT_EQ(list.CmdBuffer[1].TextureId, kShapes);
+        EXPECT_EQ(list.CmdBuffer[1].ElemCount, unsigned(6 * (radius >= 40.0f ? 6 : 7)));
+        EXPECT_EQ(list.CmdBuffer[2].TextureId, fonts);
         const float r = std::min(radius, 40.0f);
         int tips = 0, inner = 0;
-        for (const ImDrawVert& v : list.VtxBuffer) {
+        for (int k = shapeStart; k < shapeStart + 4 * (radius >= 40.0f ? 6 : 7); ++k) {
+            const ImDrawVert& v = list.VtxBuffer[k];
+            // Into the quad, in texels (a corner's texture may be mirrored): towards the quad's
+            // opposite vertex, two on in its four.
+            const int opposite = k - (k - shapeStart) % 4 + ((k - shapeStart) % 4 + 2) % 4;
+            const ImVec2 far = list.VtxBuffer[opposite].uv;
+            const ImVec2 in{far.x > v.uv.x ? 1.0f : -1.0f, far.y > v.uv.y ? 1.0f : -1.0f};
             const bool atTipX = v.pos.x == a.x || v.pos.x == b.x;
             const bool atTipY = v.pos.y == a.y || v.pos.y == b.y;
             const bool innerX = v.pos.x == a.x + r || v.pos.x == b.x - r;
             const bool innerY = v.pos.y == a.y + r || v.pos.y == b.y - r;
             if (atTipX && atTipY) {
                 ++tips;
-                EXPECT_EQ(alphaAt(v.uv), 0) << "tip at " << v.pos.x << ", " << v.pos.y;
+                EXPECT_EQ(alphaAt(v.uv, in), 0) << "tip at " << v.pos.x << ", " << v.pos.y;
             } else if (innerX && innerY) {
                 ++inner;
-                EXPECT_EQ(alphaAt(v.uv), 255) << "inner corner at " << v.pos.x << ", " << v.pos.y;
+                EXPECT_EQ(alphaAt(v.uv, in), 255)
+                    << "inner corner at " << v.pos.x << ", " << v.pos.y;
+                // A pixel centre exactly on the edge between two corners reads its own disc,
+                // not the clear texel beside it (a seam down the middle of a round button).
+                EXPECT_EQ(alphaAt(v.uv, {0, 0}), 255)
+                    << "on the edge at " << v.pos.x << ", " << v.pos.y;
             }
         }
         EXPECT_EQ(tips, 4);
@@ -175,9 +239,17 @@ TEST_F(RoundShapesAtlas, WithoutTheDiscsShapesAreImGuisOwnAndInvisibleOnesAreLef
     list.PushClipRectFullScreen();
     corners.fillRect(list, {0, 0}, {100, 40}, IM_COL32(0, 0, 0, 0), 20);
     EXPECT_EQ(list.VtxBuffer.Size, 0) << "a clear shape draws nothing";
-    roundshapes::CornerAtlas unpainted;
-    unpainted.fillCircle(list, {50, 50}, 20, IM_COL32(255, 0, 0, 255));
-    EXPECT_GT(list.VtxBuffer.Size, 4 * 7) << "a polygon, as before the discs";
+    corners.fillRect(list, {0, 0}, {100, 40}, IM_COL32(0, 0, 0, 255), 0);
+    EXPECT_EQ(list.VtxBuffer.Size, 4) << "square corners: one quad";
+    EXPECT_EQ(lastDrawn(list).TextureId, kShapes);
+    roundshapes::CornerAtlas unpainted, untextured;
+    untextured.build();  // its texture could not be made
+    for (const roundshapes::CornerAtlas* atlas : {&unpainted, &untextured}) {
+        const int before = list.VtxBuffer.Size;
+        atlas->fillCircle(list, {50, 50}, 20, IM_COL32(255, 0, 0, 255));
+        EXPECT_GT(list.VtxBuffer.Size - before, 4 * 7) << "a polygon, as before the discs";
+        EXPECT_EQ(lastDrawn(list).TextureId, ImGui::GetIO().Fonts->TexID);
+    }
     list.PopClipRect();
     list.PopTextureID();
 }

@@ -23,6 +23,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/GlProfile.h"
 #include "platform/render/PageTextInput.h"
+#include "platform/render/RoundShapes.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
@@ -190,6 +191,7 @@ bool Display::init(int width, int height, const std::string& title, std::string&
     }
     // The font atlas lives in its texture now; its CPU copies (5 MB) are made again if needed.
     ImGui::GetIO().Fonts->ClearTexData();
+    makeShapesTexture();
     m_scene = std::make_unique<SceneRenderer>();
     if (!m_scene->init(error)) return false;
     m_frame = std::make_unique<FrameScene>();
@@ -227,6 +229,7 @@ Display::~Display() {
     if (m_context && m_window) SDL_GL_MakeCurrent(m_window, m_context);
     if (m_context) releaseOffscreen();
     m_scene.reset();  // GL objects go while the context lives
+    if (m_context && m_shapesTexture) gl::DeleteTextures(1, &m_shapesTexture);
     if (m_imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (m_imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (m_imgui) ImGui::DestroyContext();
@@ -477,6 +480,29 @@ bool Display::offscreenTarget(int width, int height) {
     m_fboWidth = width;
     m_fboHeight = height;
     return true;
+}
+
+void Display::makeShapesTexture() {
+    // Sampled texel for texel (each disc is drawn near its own size): no filtering, which the
+    // software rasteriser would pay for at every pixel of every panel and button.
+    roundshapes::CornerAtlas& corners = m_ui->corners();
+    corners.build();
+    gl::GenTextures(1, &m_shapesTexture);
+    gl::BindTexture(GL_TEXTURE_2D, m_shapesTexture);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, corners.width(), corners.height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, corners.pixels().data());
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    corners.release();
+    if (gl::GetError() != GL_NO_ERROR || !m_shapesTexture) {
+        log::warn("UI: no texture for the rounded shapes; drawn as polygons");
+        return;
+    }
+    corners.setTexture(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m_shapesTexture)));
 }
 
 void Display::releaseOffscreen() {

@@ -78,6 +78,7 @@ private:
     /// The offscreen target the scene is drawn into below full resolution; false (and the
     /// scene drawn at full resolution) when it cannot be made.
     bool offscreenTarget(int width, int height);
+    void makeShapesTexture();
     void releaseOffscreen();
 
     SDL_Window* m_window = nullptr;
@@ -93,6 +94,7 @@ private:
     bool m_countStats = false;
     RenderScale m_renderScale;
     unsigned m_fbo = 0, m_fboColor = 0, m_fboDepth = 0;
+    unsigned m_shapesTexture = 0;  ///< the HUD's rounded shapes (UiRenderer::corners)
     int m_fboWidth = 0, m_fboHeight = 0;
     bool m_offscreenFailed = false;
     unsigned long long m_lastRenderTicks = 0;

@@ -39,6 +39,11 @@ namespace sg::gl {
     X(PFNGLREADBUFFERPROC, ReadBuffer)                           \
     X(PFNGLREADPIXELSPROC, ReadPixels)                           \
     X(PFNGLFINISHPROC, Finish)                                   \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                         \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                           \

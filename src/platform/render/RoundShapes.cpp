@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sg::roundshapes {
 
@@ -16,9 +17,17 @@ float cornerCoverage(int size, int x, int y) {
 }
 
 int cornerSizeFor(float radius) {
-    for (size_t i = 0; i < kCornerSizes.size(); ++i)
-        if (radius <= static_cast<float>(kCornerSizes[i])) return static_cast<int>(i);
-    return static_cast<int>(kCornerSizes.size()) - 1;
+    if (!(radius > 0.0f)) return 0;
+    size_t best = 0;
+    float bestMiss = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < kCornerSizes.size(); ++i) {
+        const float miss = std::fabs(std::log(static_cast<float>(kCornerSizes[i]) / radius));
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best = i;
+        }
+    }
+    return static_cast<int>(best);
 }
 
 int roundedPieces(ImVec2 a, ImVec2 b, float radius, std::array<Piece, 7>& out) {
@@ -41,48 +50,86 @@ int roundedPieces(ImVec2 a, ImVec2 b, float radius, std::array<Piece, 7>& out) {
     return n;
 }
 
-void CornerAtlas::reserve(ImFontAtlas& atlas) {
-    m_ready = false;
-    for (size_t i = 0; i < kCornerSizes.size(); ++i)
-        m_ids[i] = atlas.AddCustomRectRegular(kCornerSizes[i], kCornerSizes[i]);
-}
-
-void CornerAtlas::paint(ImFontAtlas& atlas) {
-    m_ready = false;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
-    if (!pixels || width <= 0 || height <= 0) return;
-    for (size_t i = 0; i < kCornerSizes.size(); ++i) {
-        if (m_ids[i] < 0 || m_ids[i] >= atlas.CustomRects.Size) return;
-        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(m_ids[i]);
+void CornerAtlas::build() {
+    // Shelves of discs, largest first, a clear texel between them (nothing bleeds, even where a
+    // quad's edge falls half a texel out), and a solid block for the bands in the last shelf.
+    constexpr int kWidth = 1024, kGap = 1, kBlock = 4;
+    std::array<size_t, kCornerSizes.size()> order{};
+    for (size_t i = 0; i < order.size(); ++i) order[i] = order.size() - 1 - i;
+    int x = kGap, y = kGap, shelf = 0;
+    for (size_t i : order) {
         const int size = kCornerSizes[i];
-        if (!rect->IsPacked() || rect->X + size > width || rect->Y + size > height) return;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                pixels[(rect->Y + y) * width + rect->X + x] =
-                    static_cast<unsigned char>(std::lround(cornerCoverage(size, x, y) * 255.0f));
-        // Half a texel in from the disc's edges, so that filtering never reaches the
-        // neighbouring glyphs' padding (a faint seam where a corner meets a band).
-        ImVec2 uv0, uv1;
-        atlas.CalcCustomRectUV(rect, &uv0, &uv1);
-        const float hu = 0.5f / static_cast<float>(width), hv = 0.5f / static_cast<float>(height);
-        m_uv0[i] = {uv0.x + hu, uv0.y + hv};
-        m_uv1[i] = {uv1.x - hu, uv1.y - hv};
+        if (x + size + kGap > kWidth) {
+            x = kGap;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        m_origin[i] = {static_cast<float>(x), static_cast<float>(y)};
+        x += size + kGap;
+        shelf = std::max(shelf, size);
     }
-    m_white = atlas.TexUvWhitePixel;
-    m_ready = true;
+    if (x + kBlock + kGap > kWidth) {
+        x = kGap;
+        y += shelf + kGap;
+        shelf = 0;
+    }
+    const int blockX = x, blockY = y;
+    shelf = std::max(shelf, kBlock);
+    m_width = kWidth;
+    m_height = y + shelf + kGap;
+    m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0x00FFFFFFu);
+    auto put = [&](int px, int py, float coverage) {
+        const auto a = static_cast<uint32_t>(std::lround(coverage * 255.0f));
+        // Bytes R, G, B, A in memory: white, with the coverage in alpha.
+        uint8_t* p = reinterpret_cast<uint8_t*>(
+            &m_pixels[static_cast<size_t>(py) * static_cast<size_t>(m_width) +
+                      static_cast<size_t>(px)]);
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<uint8_t>(a);
+    };
+    const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+    for (size_t i = 0; i < kCornerSizes.size(); ++i) {
+        const int size = kCornerSizes[i];
+        const int ox = static_cast<int>(m_origin[i].x), oy = static_cast<int>(m_origin[i].y);
+        for (int ty = 0; ty < size; ++ty)
+            for (int tx = 0; tx < size; ++tx) put(ox + tx, oy + ty, cornerCoverage(size, tx, ty));
+        // A hair inside the disc's edges: a pixel centre that falls exactly on a quad's edge
+        // reads the disc's own edge texel, not the clear one beside it (a mirrored corner
+        // would show a seam down a button's middle).
+        constexpr float kIn = 1.0f / 64.0f;
+        const float fx = static_cast<float>(ox), fy = static_cast<float>(oy);
+        const float fs = static_cast<float>(size);
+        m_uv0[i] = {(fx + kIn) / w, (fy + kIn) / h};
+        m_uv1[i] = {(fx + fs - kIn) / w, (fy + fs - kIn) / h};
+    }
+    for (int ty = 0; ty < kBlock; ++ty)
+        for (int tx = 0; tx < kBlock; ++tx) put(blockX + tx, blockY + ty, 1.0f);
+    m_white = {(static_cast<float>(blockX) + 0.5f * kBlock) / w,
+               (static_cast<float>(blockY) + 0.5f * kBlock) / h};
+    m_built = true;
 }
 
 void CornerAtlas::fillRect(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 color, float radius) const {
-    if (!m_ready || radius < 1.0f) {
+    if (!ready()) {
         list.AddRectFilled(a, b, color, radius);
         return;
     }
     if ((color & IM_COL32_A_MASK) == 0) return;
+    list.PushTextureID(m_texture);
+    if (radius < 1.0f) {
+        if (b.x > a.x && b.y > a.y) {
+            list.PrimReserve(6, 4);
+            list.PrimRectUV(a, b, m_white, m_white, color);
+        }
+        list.PopTextureID();
+        return;
+    }
     std::array<Piece, 7> pieces;
     const int n = roundedPieces(a, b, radius, pieces);
-    if (n == 0) return;
+    if (n == 0) {
+        list.PopTextureID();
+        return;
+    }
     const float r = std::min(radius, std::min(b.x - a.x, b.y - a.y) * 0.5f);
     const auto disc = static_cast<size_t>(cornerSizeFor(r));
     const ImVec2 u0 = m_uv0[disc], u1 = m_uv1[disc];
@@ -99,11 +146,12 @@ void CornerAtlas::fillRect(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 color, fl
         list.PrimRectUV(p.a, p.b, {right ? u1.x : u0.x, bottom ? u1.y : u0.y},
                         {right ? u0.x : u1.x, bottom ? u0.y : u1.y}, color);
     }
+    list.PopTextureID();
 }
 
 void CornerAtlas::fillCircle(ImDrawList& list, ImVec2 centre, float radius, ImU32 color) const {
     if (radius <= 0.0f) return;
-    if (!m_ready) {
+    if (!ready()) {
         list.AddCircleFilled(centre, radius, color, 32);
         return;
     }

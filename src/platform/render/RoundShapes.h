@@ -3,21 +3,28 @@
 #include <imgui.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace sg::roundshapes {
 
-/// Quarter discs kept in the UI atlas, in texels. A rounded corner is drawn as one textured
-/// quad from the smallest disc at least as large as its radius (so filtering shrinks it by less
-/// than half, and only the largest is ever enlarged). The software rasteriser pays for every
-/// thin triangle of a tessellated, fringe-smoothed corner; four quads and three bands draw the
-/// same smooth shape with a few triangles.
-inline constexpr std::array<int, 5> kCornerSizes = {8, 16, 32, 64, 128};
+/// Quarter discs kept in the shapes texture, in texels: every size to 16, then about 9% apart,
+/// so that every corner finds one within half a pixel or 6% of its radius. A rounded corner is
+/// drawn as one textured quad from the disc nearest its radius, read without filtering (the
+/// software rasteriser's filtered texture reads were most of what the HUD cost; a disc drawn at
+/// its own size needs none). The software rasteriser also pays for every thin triangle of a
+/// tessellated, fringe-smoothed corner; four quads and three bands draw the same smooth shape
+/// with a few triangles.
+inline constexpr std::array<int, 40> kCornerSizes = {
+    4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 19,  21,  23,  25,  27,  29,
+    32, 35, 38, 41, 45, 49, 53, 58, 64, 69, 75, 82, 90, 98, 107, 116, 127, 138, 150, 160};
 
 /// Coverage (0..1) of texel (x, y) by a quarter disc of radius `size` centred on the texture's
 /// bottom-right corner: the shape of a rounded rectangle's top-left corner.
 float cornerCoverage(int size, int x, int y);
 
-/// Index into kCornerSizes of the disc used for a corner of `radius` pixels.
+/// Index into kCornerSizes of the disc nearest in size to a corner of `radius` pixels (by
+/// ratio; past the largest, the largest).
 int cornerSizeFor(float radius);
 
 enum class Corner { None, TopLeft, TopRight, BottomRight, BottomLeft };
@@ -33,24 +40,36 @@ struct Piece {
 /// are left out. Returns the number of pieces written (at most 7).
 int roundedPieces(ImVec2 a, ImVec2 b, float radius, std::array<Piece, 7>& out);
 
-/// The quarter discs in an ImGui font atlas, and rounded rectangles and discs drawn with them.
+/// The shapes texture: a solid block and the quarter discs, white with the coverage in alpha
+/// (RGBA, 8 bits each), to be sampled without filtering; and rounded rectangles and discs drawn
+/// with it. Until the texture is made (setTexture), shapes are ImGui's own polygons.
 class CornerAtlas {
 public:
-    /// Reserves the discs' places; call before the atlas is built.
-    void reserve(ImFontAtlas& atlas);
-    /// Paints the discs into the built atlas (its 8-bit coverage, before the texture is made).
-    void paint(ImFontAtlas& atlas);
-    bool ready() const { return m_ready; }
+    /// Lays out and paints the texture's pixels (kept until release()).
+    void build();
+    const std::vector<uint32_t>& pixels() const { return m_pixels; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    /// The pixels are no longer needed once they are in a texture.
+    void release() { std::vector<uint32_t>().swap(m_pixels); }
+    /// The texture made from the pixels (null: none, shapes are polygons again).
+    void setTexture(ImTextureID texture) { m_texture = texture; }
+    bool ready() const { return m_built && m_texture != nullptr; }
 
-    /// A filled rectangle with rounded corners; without painted discs it is ImGui's own.
+    /// A filled rectangle with rounded corners; without the texture it is ImGui's own.
     void fillRect(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 color, float radius) const;
     void fillCircle(ImDrawList& list, ImVec2 centre, float radius, ImU32 color) const;
 
+    /// Where disc `i` of kCornerSizes lies in the texture, in texels (its top-left corner).
+    ImVec2 discOrigin(size_t i) const { return m_origin[i]; }
+
 private:
-    std::array<int, kCornerSizes.size()> m_ids{};
-    std::array<ImVec2, kCornerSizes.size()> m_uv0{}, m_uv1{};
+    std::vector<uint32_t> m_pixels;
+    int m_width = 0, m_height = 0;
+    std::array<ImVec2, kCornerSizes.size()> m_origin{}, m_uv0{}, m_uv1{};
     ImVec2 m_white{};
-    bool m_ready = false;
+    ImTextureID m_texture = nullptr;
+    bool m_built = false;
 };
 
 }  // namespace sg::roundshapes

@@ -102,10 +102,7 @@ bool UiRenderer::prepareFonts(float height) {
     for (int i = 0; i < 4; ++i)
         m_regular[i] = load(kFontRegular, haveRegular, kRegularSizes[i] * scale);
     for (int i = 0; i < 3; ++i) m_bold[i] = load(kFontBold, haveBold, kBoldSizes[i] * scale);
-    m_corners.reserve(*io.Fonts);
     io.Fonts->Build();
-    m_corners.paint(*io.Fonts);
-    if (!m_corners.ready()) log::warn("UI: no room for the rounded corners; drawn as polygons");
     log::debug("UI fonts: atlas " + std::to_string(io.Fonts->TexWidth) + " x " +
                std::to_string(io.Fonts->TexHeight));
     io.FontDefault = m_regular[1];

@@ -41,6 +41,9 @@ public:
     /// noticeably. Call before ImGui::NewFrame; true when the atlas was rebuilt (the GL font
     /// texture must then be made again).
     bool prepareFonts(float height);
+    /// The rounded shapes' texture: its pixels are built here, the renderer makes the texture
+    /// and hands its name back (setTexture); until then shapes are ImGui's polygons.
+    roundshapes::CornerAtlas& corners() { return m_corners; }
 
     /// Between ImGui::NewFrame and ImGui::Render: world text into the background draw list.
     void drawWorldText(const FrameScene& scene, const Camera& camera, Vec2 size);
