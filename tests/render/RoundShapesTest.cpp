@@ -148,8 +148,7 @@ protected:
             std::clamp(int(std::floor(uv.x * w + 0.5f * inward.x)), 0, corners.width() - 1);
         const int y =
             std::clamp(int(std::floor(uv.y * h + 0.5f * inward.y)), 0, corners.height() - 1);
-        const uint32_t p = corners.pixels()[size_t(y) * size_t(corners.width()) + size_t(x)];
-        return int(reinterpret_cast<const uint8_t*>(&p)[3]);
+        return int(corners.coverage()[size_t(y) * size_t(corners.width()) + size_t(x)]);
     }
 
     static inline const ImTextureID kShapes = reinterpret_cast<ImTextureID>(intptr_t{42});
@@ -159,8 +158,8 @@ protected:
 TEST_F(RoundShapesAtlas, TheDiscsLieApartInTheTextureWithASolidBlockBesideThem) {
     ASSERT_GT(corners.width(), 0);
     ASSERT_GT(corners.height(), 0);
-    ASSERT_EQ(corners.pixels().size(), size_t(corners.width()) * size_t(corners.height()));
-    EXPECT_LE(corners.width() * corners.height(), 1024 * 256) << "a texture of 1 MB at most";
+    ASSERT_EQ(corners.coverage().size(), size_t(corners.width()) * size_t(corners.height()));
+    EXPECT_LE(corners.width() * corners.height(), 1024 * 256) << "a quarter of a megatexel at most";
     const auto& sizes = roundshapes::kCornerSizes;
     for (size_t i = 0; i < sizes.size(); ++i) {
         const ImVec2 o = corners.discOrigin(i);

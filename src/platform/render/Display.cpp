@@ -13,6 +13,10 @@
 #include <string>
 #if defined(__linux__)
 #include <sched.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #endif
 #include <filesystem>
 #include <vector>
@@ -441,6 +445,7 @@ void Display::render(World& world) {
     }
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     countFrame();
+    returnFreedMemory();
 
     m_ui->applyTextEdits();
     m_frame->clear();  // holds pointers into the world; not kept past the frame
@@ -493,9 +498,24 @@ void Display::makeShapesTexture() {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if constexpr (glprofile::kEs) {
+        // WebGL has no swizzle: white texels with the coverage as alpha.
+        std::vector<uint8_t> rgba(corners.coverage().size() * 4, 255);
+        for (size_t i = 0; i < corners.coverage().size(); ++i)
+            rgba[i * 4 + 3] = corners.coverage()[i];
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, corners.width(), corners.height(), 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, rgba.data());
+    } else {
+        // One byte a texel, read as white with it as alpha (a quarter of the memory).
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, corners.width(), corners.height(), 0, GL_RED,
+                       GL_UNSIGNED_BYTE, corners.coverage().data());
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, corners.width(), corners.height(), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, corners.pixels().data());
     gl::BindTexture(GL_TEXTURE_2D, 0);
     corners.release();
     if (gl::GetError() != GL_NO_ERROR || !m_shapesTexture) {
@@ -511,6 +531,15 @@ void Display::releaseOffscreen() {
     if (m_fboDepth) gl::DeleteRenderbuffers(1, &m_fboDepth);
     m_fbo = m_fboColor = m_fboDepth = 0;
     m_fboWidth = m_fboHeight = 0;
+}
+
+void Display::returnFreedMemory() {
+#if defined(__GLIBC__)
+    // The software renderer compiles its programs in the first frames of a scene, and what the
+    // compiler freed stays with the process, scattered through its heap. Handed back once the
+    // frames have settled.
+    if (++m_framesSinceTrim == 120) malloc_trim(0);
+#endif
 }
 
 void Display::countFrame() {

@@ -79,6 +79,7 @@ private:
     /// scene drawn at full resolution) when it cannot be made.
     bool offscreenTarget(int width, int height);
     void makeShapesTexture();
+    void returnFreedMemory();
     void releaseOffscreen();
 
     SDL_Window* m_window = nullptr;
@@ -92,6 +93,7 @@ private:
     bool m_typing = false;
     bool m_presented = true;
     bool m_countStats = false;
+    int m_framesSinceTrim = 0;
     RenderScale m_renderScale;
     unsigned m_fbo = 0, m_fboColor = 0, m_fboDepth = 0;
     unsigned m_shapesTexture = 0;  ///< the HUD's rounded shapes (UiRenderer::corners)

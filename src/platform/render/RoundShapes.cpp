@@ -77,15 +77,10 @@ void CornerAtlas::build() {
     shelf = std::max(shelf, kBlock);
     m_width = kWidth;
     m_height = y + shelf + kGap;
-    m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0x00FFFFFFu);
+    m_coverage.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
     auto put = [&](int px, int py, float coverage) {
-        const auto a = static_cast<uint32_t>(std::lround(coverage * 255.0f));
-        // Bytes R, G, B, A in memory: white, with the coverage in alpha.
-        uint8_t* p = reinterpret_cast<uint8_t*>(
-            &m_pixels[static_cast<size_t>(py) * static_cast<size_t>(m_width) +
-                      static_cast<size_t>(px)]);
-        p[0] = p[1] = p[2] = 255;
-        p[3] = static_cast<uint8_t>(a);
+        m_coverage[static_cast<size_t>(py) * static_cast<size_t>(m_width) +
+                   static_cast<size_t>(px)] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
     };
     const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
     for (size_t i = 0; i < kCornerSizes.size(); ++i) {

@@ -40,18 +40,19 @@ struct Piece {
 /// are left out. Returns the number of pieces written (at most 7).
 int roundedPieces(ImVec2 a, ImVec2 b, float radius, std::array<Piece, 7>& out);
 
-/// The shapes texture: a solid block and the quarter discs, white with the coverage in alpha
-/// (RGBA, 8 bits each), to be sampled without filtering; and rounded rectangles and discs drawn
-/// with it. Until the texture is made (setTexture), shapes are ImGui's own polygons.
+/// The shapes texture: a solid block and the quarter discs, one byte of coverage per texel (the
+/// texture is white with it as alpha), to be sampled without filtering; and rounded rectangles
+/// and discs drawn with it. Until the texture is made (setTexture), shapes are ImGui's own
+/// polygons.
 class CornerAtlas {
 public:
-    /// Lays out and paints the texture's pixels (kept until release()).
+    /// Lays out and paints the texture's coverage (kept until release()).
     void build();
-    const std::vector<uint32_t>& pixels() const { return m_pixels; }
+    const std::vector<uint8_t>& coverage() const { return m_coverage; }
     int width() const { return m_width; }
     int height() const { return m_height; }
     /// The pixels are no longer needed once they are in a texture.
-    void release() { std::vector<uint32_t>().swap(m_pixels); }
+    void release() { std::vector<uint8_t>().swap(m_coverage); }
     /// The texture made from the pixels (null: none, shapes are polygons again).
     void setTexture(ImTextureID texture) { m_texture = texture; }
     bool ready() const { return m_built && m_texture != nullptr; }
@@ -64,7 +65,7 @@ public:
     ImVec2 discOrigin(size_t i) const { return m_origin[i]; }
 
 private:
-    std::vector<uint32_t> m_pixels;
+    std::vector<uint8_t> m_coverage;
     int m_width = 0, m_height = 0;
     std::array<ImVec2, kCornerSizes.size()> m_origin{}, m_uv0{}, m_uv1{};
     ImVec2 m_white{};

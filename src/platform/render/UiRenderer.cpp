@@ -82,6 +82,8 @@ bool UiRenderer::prepareFonts(float height) {
     if (m_fontScale > 0 && std::fabs(scale / m_fontScale - 1.0f) < 0.12f) return false;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
+    // Only as tall as the glyphs need: the texture is kept in memory for the whole run.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     std::error_code ec;
     bool haveRegular = std::filesystem::exists(kFontRegular, ec);
     bool haveBold = std::filesystem::exists(kFontBold, ec);
