@@ -535,10 +535,12 @@ void Display::releaseOffscreen() {
 
 void Display::returnFreedMemory() {
 #if defined(__GLIBC__)
+    constexpr int kTrimAfterFrames = 120;
     // The software renderer compiles its programs in the first frames of a scene, and what the
     // compiler freed stays with the process, scattered through its heap. Handed back once the
     // frames have settled.
-    if (++m_framesSinceTrim == 120) malloc_trim(0);
+    if (m_framesSinceTrim > kTrimAfterFrames) return;
+    if (++m_framesSinceTrim == kTrimAfterFrames) malloc_trim(0);
 #endif
 }
 

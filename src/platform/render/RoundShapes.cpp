@@ -18,10 +18,12 @@ float cornerCoverage(int size, int x, int y) {
 
 int cornerSizeFor(float radius) {
     if (!(radius > 0.0f)) return 0;
+    // Nearest by ratio: the disc whose size over the radius, or the radius over it, is least.
     size_t best = 0;
     float bestMiss = std::numeric_limits<float>::max();
     for (size_t i = 0; i < kCornerSizes.size(); ++i) {
-        const float miss = std::fabs(std::log(static_cast<float>(kCornerSizes[i]) / radius));
+        const float q = static_cast<float>(kCornerSizes[i]) / radius;
+        const float miss = q >= 1.0f ? q : 1.0f / q;
         if (miss < bestMiss) {
             bestMiss = miss;
             best = i;
@@ -54,10 +56,8 @@ void CornerAtlas::build() {
     // Shelves of discs, largest first, a clear texel between them (nothing bleeds, even where a
     // quad's edge falls half a texel out), and a solid block for the bands in the last shelf.
     constexpr int kWidth = 1024, kGap = 1, kBlock = 4;
-    std::array<size_t, kCornerSizes.size()> order{};
-    for (size_t i = 0; i < order.size(); ++i) order[i] = order.size() - 1 - i;
     int x = kGap, y = kGap, shelf = 0;
-    for (size_t i : order) {
+    for (size_t i = kCornerSizes.size(); i-- > 0;) {
         const int size = kCornerSizes[i];
         if (x + size + kGap > kWidth) {
             x = kGap;
@@ -110,21 +110,12 @@ void CornerAtlas::fillRect(ImDrawList& list, ImVec2 a, ImVec2 b, ImU32 color, fl
         return;
     }
     if ((color & IM_COL32_A_MASK) == 0) return;
-    list.PushTextureID(m_texture);
-    if (radius < 1.0f) {
-        if (b.x > a.x && b.y > a.y) {
-            list.PrimReserve(6, 4);
-            list.PrimRectUV(a, b, m_white, m_white, color);
-        }
-        list.PopTextureID();
-        return;
-    }
+    // Under a pixel of rounding: square corners, the whole shape one band.
+    if (radius < 1.0f) radius = 0.0f;
     std::array<Piece, 7> pieces;
     const int n = roundedPieces(a, b, radius, pieces);
-    if (n == 0) {
-        list.PopTextureID();
-        return;
-    }
+    if (n == 0) return;
+    list.PushTextureID(m_texture);
     const float r = std::min(radius, std::min(b.x - a.x, b.y - a.y) * 0.5f);
     const auto disc = static_cast<size_t>(cornerSizeFor(r));
     const ImVec2 u0 = m_uv0[disc], u1 = m_uv1[disc];
